@@ -1,0 +1,1 @@
+// Placeholder so the layer links before its first unit lands; remove when one does.

@@ -1,0 +1,60 @@
+#include "menu/Common.h"
+
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
+#include "platform/Screen.h"
+
+#include <QDir>
+
+namespace discora {
+
+QString ConfigFileName;
+bool AdjustFonts = false;
+int DefaultItemsGap = 0;
+int SubtitleGap = 0;
+
+ScreenProfile profileForWidth(int w)
+{
+    if (w >= 640 && w <= 799) return {20, 3, -2};
+    if (w >= 800 && w <= 1023) return {25, 5, 0};
+    if (w >= 1024 && w <= 1279) return {35, 5, 4};
+    if (w >= 1280 && w <= 1599) return {60, 10, 8};
+    if (w >= 1600 && w <= 2048) return {125, 20, 16};
+    return {};
+}
+
+bool startUp(const QString &programFolder)
+{
+    QString folder = programFolder;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    ConfigFileName = folder + QStringLiteral("Discora.ini");
+    if (!QDir::setCurrent(folder)) {
+        platform::messageBox(QStringLiteral("Cannot make %1 the current folder.").arg(folder),
+                             QStringLiteral("Error"), platform::MsgIcon::Error);
+        return false;
+    }
+    const ScreenProfile p = profileForWidth(platform::screenWidth());
+    DefaultItemsGap = p.itemsGap;
+    SubtitleGap = p.subtitleGap;
+    return true;
+}
+
+int AdjustFontSize(int size)
+{
+    if (!AdjustFonts)
+        return size;
+    const int result = size + profileForWidth(platform::screenWidth()).fontStep;
+    return result < 1 ? 1 : result;
+}
+
+TColor HexColorToColor(const QString &text, TColor def)
+{
+    if (text.size() < 7)
+        return def;
+    const QString swapped = QStringLiteral("$") + text.mid(5, 2) + text.mid(3, 2) + text.mid(1, 2) + text.mid(7);
+    const auto v = platform::parseInteger(swapped);
+    return v ? TColor(quint32(*v)) : def;
+}
+
+} // namespace discora

@@ -1,0 +1,47 @@
+#include "platform/Fonts.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHash>
+#include <QList>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+// A path may be registered more than once (main window and album); keep every id.
+QHash<QString, QList<int>> &registry()
+{
+    static QHash<QString, QList<int>> r;
+    return r;
+}
+}
+
+bool addFontResource(const QString &path)
+{
+    const QString full = QFileInfo(path).absoluteFilePath();
+    const int id = QFontDatabase::addApplicationFont(full);
+    if (id < 0)
+        return false;
+    registry()[full].append(id);
+    return true;
+}
+
+bool removeFontResource(const QString &path)
+{
+    const QString full = QFileInfo(path).absoluteFilePath();
+    auto it = registry().find(full);
+    if (it == registry().end() || it->isEmpty())
+        return false;
+    const int id = it->takeLast();
+    if (it->isEmpty())
+        registry().erase(it);
+    return QFontDatabase::removeApplicationFont(id);
+}
+
+int pointsToPixels(int points)
+{
+    return int(std::lround(points * 96.0 / 72.0));
+}
+
+} // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+namespace platform {
+
+enum class MsgIcon { None, Error, Warning, Information, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+
+// Answers carry the classic dialog result numbers, which callers compare against.
+enum MsgResult { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7 };
+
+struct MessageRequest
+{
+    QString text;    // as the program formats it; "\r" is a line break
+    QString caption;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+};
+
+// The seam for every modal message box. The default shows a QMessageBox centred on
+// the primary screen; tests install a MessageRecorder instead.
+class MessageBoxService
+{
+public:
+    virtual ~MessageBoxService() = default;
+    virtual int show(const MessageRequest &request) = 0;
+};
+
+// Shows a message box through the installed service and returns its MsgResult.
+int messageBox(const QString &text, const QString &caption, MsgIcon icon = MsgIcon::None,
+               MsgButtons buttons = MsgButtons::Ok);
+
+// The text as the box shows it: "\r\n", "\n\r" and lone "\r" become line breaks.
+QString messageDisplayText(const QString &text);
+
+// While alive, message boxes are recorded instead of shown; each answer is taken
+// from the queue (IdOk / first button when it runs dry).
+class MessageRecorder : public MessageBoxService
+{
+public:
+    MessageRecorder();
+    ~MessageRecorder() override;
+    MessageRecorder(const MessageRecorder &) = delete;
+    MessageRecorder &operator=(const MessageRecorder &) = delete;
+
+    int show(const MessageRequest &request) override;
+
+    QList<MessageRequest> shown;
+    QList<int> answers;
+
+private:
+    MessageBoxService *m_previous;
+};
+
+} // namespace platform

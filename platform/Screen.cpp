@@ -1,0 +1,39 @@
+#include "platform/Screen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace platform {
+
+namespace {
+bool g_overridden = false;
+QRect g_override;
+}
+
+QRect screenGeometry()
+{
+    if (g_overridden)
+        return g_override;
+    if (qGuiApp)
+        if (QScreen *s = QGuiApplication::primaryScreen())
+            return s->geometry();
+    return QRect();
+}
+
+int screenWidth() { return screenGeometry().width(); }
+int screenHeight() { return screenGeometry().height(); }
+
+ScreenOverride::ScreenOverride(int width, int height)
+    : m_previous(g_override), m_hadPrevious(g_overridden)
+{
+    g_overridden = true;
+    g_override = QRect(0, 0, width, height);
+}
+
+ScreenOverride::~ScreenOverride()
+{
+    g_overridden = m_hadPrevious;
+    g_override = m_previous;
+}
+
+} // namespace platform
