@@ -10,6 +10,14 @@ class TestIniFile : public QObject
 private slots:
     void integerSyntax_data();
     void integerSyntax();
+    void readingRules_data();
+    void readingRules();
+    void absentVersusEmpty();
+    void valueCap();
+    void integersAndFlags_data();
+    void integersAndFlags();
+    void encodings();
+    void missingFile();
 };
 
 void TestIniFile::integerSyntax_data()
@@ -48,6 +56,117 @@ void TestIniFile::integerSyntax()
     QCOMPARE(r.has_value(), valid);
     if (valid)
         QCOMPARE(*r, value);
+}
+
+namespace {
+const QByteArray kSample =
+    "; comment\r\n"
+    "[General]\r\n"
+    "  Title Name  =   Hello world   \r\n"
+    "Quoted=\"  padded  \"\r\n"
+    "Single=' x '\r\n"
+    "Mismatched=\"abc'\r\n"
+    "OnlyOneQuote=\"abc\r\n"
+    "Inner=a \"b\" c\r\n"
+    "Empty=\r\n"
+    "Repeated=first\r\n"
+    "Repeated=second\r\n"
+    "Equals=a=b\r\n"
+    "NoEquals line\r\n"
+    "[ other ]\r\n"
+    "Key=in other\r\n";
+}
+
+void TestIniFile::readingRules_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("blanks trimmed, names any case") << "GENERAL" << "title name" << "Hello world";
+    QTest::newRow("double quotes dropped, inner blanks kept") << "general" << "Quoted" << "  padded  ";
+    QTest::newRow("single quotes dropped") << "general" << "single" << " x ";
+    QTest::newRow("mismatched quotes kept") << "general" << "Mismatched" << "\"abc'";
+    QTest::newRow("one quote kept") << "general" << "OnlyOneQuote" << "\"abc";
+    QTest::newRow("inner quotes kept") << "general" << "Inner" << "a \"b\" c";
+    QTest::newRow("first of repeated keys") << "general" << "Repeated" << "first";
+    QTest::newRow("equals in value") << "general" << "Equals" << "a=b";
+    QTest::newRow("section name trimmed") << "Other" << "key" << "in other";
+    QTest::newRow("absent key gives default") << "general" << "Nope" << "DEF";
+    QTest::newRow("absent section gives default") << "nope" << "Key" << "DEF";
+}
+
+void TestIniFile::readingRules()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    const IniFile ini = IniFile::fromText(kSample);
+    QCOMPARE(ini.readString(section, key, QStringLiteral("DEF")), expected);
+}
+
+void TestIniFile::absentVersusEmpty()
+{
+    const IniFile ini = IniFile::fromText(kSample);
+    QCOMPARE(ini.readString("general", "Empty", "<Error>"), QString());
+    QCOMPARE(ini.readString("general", "Absent", "<Error>"), QStringLiteral("<Error>"));
+    QCOMPARE(ini.readInteger("general", "Empty", 7), 7);
+    QVERIFY(ini.hasKey("GENERAL", "EMPTY"));
+    QVERIFY(!ini.hasKey("general", "absent"));
+}
+
+void TestIniFile::valueCap()
+{
+    const QByteArray longValue(5000, 'v');
+    const IniFile menu = IniFile::fromText("[s]\nk=" + longValue + "\n");
+    QCOMPARE(menu.readString("s", "k", {}).size(), 2047);
+    const IniFile inst = IniFile::fromText("[s]\nk=" + longValue + "\n", IniFile::kInstallerValueCap);
+    QCOMPARE(inst.readString("s", "k", {}).size(), 1023);
+}
+
+void TestIniFile::integersAndFlags_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("integer");
+    QTest::addColumn<bool>("flagDefaultFalse");
+    QTest::addColumn<bool>("flagDefaultTrue");
+    QTest::newRow("one") << QByteArray("1") << 1 << true << true;
+    QTest::newRow("two is true") << QByteArray("2") << 2 << true << true;
+    QTest::newRow("zero") << QByteArray("0") << 0 << false << false;
+    QTest::newRow("0x0 is false") << QByteArray("0x0") << 0 << false << false;
+    QTest::newRow("yes is no number") << QByteArray("yes") << -99 << false << true;
+    QTest::newRow("true is no number") << QByteArray("true") << -99 << false << true;
+    QTest::newRow("quoted number") << QByteArray("\"$10\"") << 16 << true << true;
+    QTest::newRow("blanks around") << QByteArray("  x10  ") << 16 << true << true;
+    QTest::newRow("empty") << QByteArray("") << -99 << false << true;
+}
+
+void TestIniFile::integersAndFlags()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, integer);
+    QFETCH(bool, flagDefaultFalse);
+    QFETCH(bool, flagDefaultTrue);
+    const IniFile ini = IniFile::fromText("[s]\nk=" + value + "\n");
+    QCOMPARE(ini.readInteger("s", "k", -99), integer);
+    QCOMPARE(ini.readBool("s", "k", false), flagDefaultFalse);
+    QCOMPARE(ini.readBool("s", "k", true), flagDefaultTrue);
+}
+
+void TestIniFile::encodings()
+{
+    // UTF-8 with a BOM, and a Windows-1252 file with an e-acute and a euro sign.
+    const IniFile utf8 = IniFile::fromText("\xEF\xBB\xBF[s]\nk=Caf\xC3\xA9 \xE2\x82\xAC\n");
+    QCOMPARE(utf8.readString("s", "k", {}), QStringLiteral("Caf\u00E9 \u20AC"));
+    const IniFile ansi = IniFile::fromText("[s]\nk=Caf\xE9 \x80\n");
+    QCOMPARE(ansi.readString("s", "k", {}), QStringLiteral("Caf\u00E9 \u20AC"));
+}
+
+void TestIniFile::missingFile()
+{
+    const IniFile ini(QStringLiteral("/nonexistent/folder/Discora.ini"));
+    QVERIFY(!ini.fileExists());
+    QCOMPARE(ini.readString("general", "x", "d"), QStringLiteral("d"));
+    QCOMPARE(ini.readInteger("general", "x", 5), 5);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
