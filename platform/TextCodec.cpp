@@ -28,7 +28,8 @@ QString decodeWindows1252(const QByteArray &bytes)
 bool isValidUtf8(const QByteArray &bytes)
 {
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)dec.decode(bytes);
+    const QString decoded = dec.decode(bytes); // decoding is lazy until converted
+    Q_UNUSED(decoded);
     return !dec.hasError();
 }
 
