@@ -1,0 +1,14 @@
+#pragma once
+#include "shared/AboutEng.h"
+
+class QWidget;
+
+namespace discora {
+
+// The menu program's entries in the shared about box.
+suite::AboutValues menuAboutValues();
+
+// Shows the about box modally, owned by the menu window.
+void ShowMenuAbout(QWidget *parent);
+
+} // namespace discora

@@ -1,0 +1,198 @@
+#include "shared/AboutEng.h"
+
+#include "platform/Screen.h"
+#include "shared/FormFont.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QUrl>
+
+namespace suite {
+
+namespace {
+
+class DesktopLinkOpener : public LinkOpener
+{
+public:
+    void open(const QString &target) override
+    {
+        // The dialog reports nothing when the desktop cannot open a link.
+        QDesktopServices::openUrl(QUrl(target));
+    }
+};
+
+LinkOpener *&currentOpener()
+{
+    static DesktopLinkOpener desktop;
+    static LinkOpener *current = &desktop;
+    return current;
+}
+
+QLabel *makeLabel(QWidget *parent, int left, int top, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QLabel *makeWrappedLabel(QWidget *parent, const QRect &place, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(place);
+    return label;
+}
+
+} // namespace
+
+QString formatVersion(int major, int minor, const QString &suffix)
+{
+    return QString::asprintf("Version %d.%.2d", major, minor) + suffix;
+}
+
+QString formatAuthorLine(const QString &years, const QString &author)
+{
+    return QStringLiteral("\u00A9 %1 %2").arg(years, author);
+}
+
+void openLink(const QString &target)
+{
+    currentOpener()->open(target);
+}
+
+LinkRecorder::LinkRecorder() : m_previous(currentOpener())
+{
+    currentOpener() = this;
+}
+
+LinkRecorder::~LinkRecorder()
+{
+    currentOpener() = m_previous;
+}
+
+void LinkRecorder::open(const QString &target)
+{
+    opened.append(target);
+}
+
+LinkEdit::LinkEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setReadOnly(true);
+    setCursor(Qt::PointingHandCursor);
+    QFont f = font();
+    f.setUnderline(true);
+    setFont(f);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    p.setColor(QPalette::Text, p.color(QPalette::Highlight));
+    setPalette(p);
+}
+
+void LinkEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+TfAbout::TfAbout(const AboutValues &values, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                         | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("fAbout"));
+    setWindowTitle(QStringLiteral("About"));
+    setFont(formFont());
+    setFixedSize(392, 308);
+
+    Bevel = new QFrame(this);
+    Bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel->setGeometry(10, 10, 373, 256);
+
+    imgIcon = new QLabel(this);
+    imgIcon->setGeometry(25, 20, 32, 32);
+
+    lblName = makeLabel(this, 70, 20, QStringLiteral("lblName"));
+    lblVersion = makeLabel(this, 70, 40, QStringLiteral("Version %d.%.2d%s"));
+    lblAuthor = makeLabel(this, 25, 65, QString());
+    lblEmail = makeLabel(this, 95, 95, QStringLiteral("E-mail:"));
+    lblWWW = makeLabel(this, 95, 115, QStringLiteral("WWW:"));
+
+    edEmail = new LinkEdit(this);
+    edEmail->setGeometry(140, 90, 151, 21);
+    edEmail->setText(values.email);
+    edEmail->setCursorPosition(0);
+    edWWW = new LinkEdit(this);
+    edWWW->setGeometry(140, 110, 151, 21);
+    edWWW->setText(values.web);
+    edWWW->setCursorPosition(0);
+
+    lblSendEMail = makeWrappedLabel(
+        this, QRect(27, 140, 344, 13),
+        QStringLiteral("If you have any suggestion, you find a bug, etc.,  send me an e-mail!"));
+    lblInfo = makeWrappedLabel(this, QRect(27, 160, 344, 41), QString());
+    lblResponsibility = makeWrappedLabel(this, QRect(27, 207, 344, 39), QString());
+
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK->setGeometry(158, 275, 75, 25);
+    btnOK->setDefault(true);
+
+    setTabOrder(btnOK, edEmail);
+    setTabOrder(edEmail, edWWW);
+    btnOK->setFocus();
+
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(edEmail, &LinkEdit::clicked, this, &TfAbout::edEmailClick);
+    connect(edWWW, &LinkEdit::clicked, this, &TfAbout::edWWWClick);
+
+    FormCreate(values);
+}
+
+void TfAbout::FormCreate(const AboutValues &values)
+{
+    lblVersion->setText(formatVersion(values.majorVersion, values.minorVersion,
+                                      values.versionSuffix));
+    lblVersion->adjustSize();
+    const QIcon icon = QApplication::windowIcon();
+    if (!icon.isNull())
+        imgIcon->setPixmap(icon.pixmap(32, 32));
+    lblName->setText(QGuiApplication::applicationDisplayName());
+    lblName->adjustSize();
+    lblAuthor->setText(formatAuthorLine(values.years, values.author));
+    lblAuthor->adjustSize();
+}
+
+void TfAbout::edEmailClick()
+{
+    openLink(QStringLiteral("mailto:") + edEmail->text());
+}
+
+void TfAbout::edWWWClick()
+{
+    openLink(edWWW->text());
+}
+
+void TfAbout::showEvent(QShowEvent *event)
+{
+    // Centred on the screen even where no window manager places dialogs.
+    const QRect screen = platform::screenGeometry();
+    if (!screen.isEmpty())
+        move(screen.center() - QPoint(width() / 2, height() / 2));
+    QDialog::showEvent(event);
+}
+
+void showAboutDialog(const AboutValues &values, QWidget *owner)
+{
+    TfAbout dialog(values, owner);
+    dialog.exec();
+}
+
+} // namespace suite
