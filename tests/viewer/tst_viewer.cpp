@@ -1,0 +1,434 @@
+#include "platform/MessageBox.h"
+#include "platform/Screen.h"
+#include "viewer/CommandLine.h"
+#include "viewer/Glyphs.h"
+#include "viewer/Layout.h"
+#include "viewer/Main.h"
+#include "viewer/Resample.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+using namespace glimpo;
+
+namespace {
+
+// Stands in for the picture loader: names in "ok" load a 4 x 2 picture whose
+// colour is taken from the name's first letter, anything else fails and, like a
+// loader that leaves the bitmap empty, clears it.
+struct FakeLoader
+{
+    QStringList calls;
+    ImageLoader loader()
+    {
+        return [this](const QString &name, QImage &bitmap) {
+            calls.append(name);
+            if (!name.startsWith(QLatin1String("ok"))) {
+                bitmap = QImage();
+                return false;
+            }
+            bitmap = QImage(4, 2, QImage::Format_RGB888);
+            bitmap.fill(name.contains(QLatin1String("red")) ? Qt::red : Qt::blue);
+            return true;
+        };
+    }
+};
+
+QImage filled(int w, int h, QColor c)
+{
+    QImage i(w, h, QImage::Format_RGB888);
+    i.fill(c);
+    return i;
+}
+
+} // namespace
+
+class TestViewer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void arguments_data();
+    void arguments();
+    void usageText();
+    void noArgumentsShowsUsage_data();
+    void noArgumentsShowsUsage();
+    void filesLoadInTurn();
+    void failedLastFileKeepsEarlierPicture();
+    void centerAloneIsBlackAndSilent();
+
+    void pictureRectangle_data();
+    void pictureRectangle();
+    void buttonPlaces_data();
+    void buttonPlaces();
+
+    void glyphs();
+    void resampling_data();
+    void resampling();
+
+    void drawsStretched();
+    void drawsCentredLargerThanWindow();
+    void glyphsLeaveOutTheirBackground();
+    void closing_data();
+    void closing();
+    void otherInputDoesNothing();
+};
+
+void TestViewer::arguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("center");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<bool>("noClose");
+    QTest::addColumn<QStringList>("files");
+
+    QTest::newRow("one file") << QStringList{"a.jpg"} << false << false << false << QStringList{"a.jpg"};
+    QTest::newRow("all options") << QStringList{"-center", "-back", "-noclose"} << true << true << true
+                                 << QStringList{};
+    QTest::newRow("option after file") << QStringList{"a.jpg", "-center"} << true << false << false
+                                       << QStringList{"a.jpg"};
+    QTest::newRow("files keep order") << QStringList{"b.bmp", "-back", "a.jpg"} << false << true << false
+                                      << QStringList{"b.bmp", "a.jpg"};
+    QTest::newRow("capital letter is a file") << QStringList{"-Center", "a.jpg"} << false << false << false
+                                              << QStringList{"-Center", "a.jpg"};
+    QTest::newRow("slash is a file") << QStringList{"/center"} << false << false << false
+                                     << QStringList{"/center"};
+    QTest::newRow("prefix is a file") << QStringList{"-centered", "-bac"} << false << false << false
+                                      << QStringList{"-centered", "-bac"};
+    QTest::newRow("blanks around option") << QStringList{" -back"} << false << false << false
+                                          << QStringList{" -back"};
+    QTest::newRow("path with blanks and backslash")
+        << QStringList{"My Pictures\\sea side.JPEG"} << false << false << false
+        << QStringList{"My Pictures\\sea side.JPEG"};
+    QTest::newRow("empty argument is none") << QStringList{"", "a.jpg", ""} << false << false << false
+                                            << QStringList{"a.jpg"};
+    QTest::newRow("repeated option") << QStringList{"-back", "-back"} << false << true << false
+                                     << QStringList{};
+}
+
+void TestViewer::arguments()
+{
+    QFETCH(QStringList, args);
+    const ViewerArguments a = parseArguments(args);
+    QTEST(a.center, "center");
+    QTEST(a.back, "back");
+    QTEST(a.noClose, "noClose");
+    QTEST(a.files, "files");
+}
+
+void TestViewer::usageText()
+{
+    const QStringList lines = glimpo::usageText().split(u'\r');
+    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines[0], QStringLiteral("Usage:  Glimpo  <FileName> [Options]"));
+    QCOMPARE(lines[1], QString());
+    QCOMPARE(lines[2], QStringLiteral("Where <FileName> is the name of the image file that you want to display."));
+    QCOMPARE(lines[3], QString());
+    QCOMPARE(lines[4], QStringLiteral("Options:"));
+    QCOMPARE(lines[5], QStringLiteral("  -center: Centers the image instead of stretching it."));
+    QCOMPARE(lines[6], QStringLiteral("  -back: Show the 'back' button (for using with Discora)."));
+    QCOMPARE(lines[7], QStringLiteral("  -noclose: Don't Show the 'close' button."));
+    QCOMPARE(lines[8], QString());
+    QCOMPARE(lines[9], QStringLiteral("Note: If both Close and Back buttons are hidden, the program can be "
+                                      "closed using the Escape key."));
+    QVERIFY(!glimpo::usageText().contains(u'\n'));
+}
+
+void TestViewer::noArgumentsShowsUsage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("none") << QStringList{};
+    QTest::newRow("only empty ones") << QStringList{"", ""};
+}
+
+void TestViewer::noArgumentsShowsUsage()
+{
+    QFETCH(QStringList, args);
+    platform::MessageRecorder boxes;
+    FakeLoader fake;
+    TfMain w(args, fake.loader());
+    QVERIFY(w.terminated());
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].caption, QStringLiteral("Glimpo"));
+    QCOMPARE(boxes.shown[0].text, glimpo::usageText());
+    QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Warning);
+    QCOMPARE(boxes.shown[0].buttons, platform::MsgButtons::Ok);
+    QVERIFY(fake.calls.isEmpty());
+}
+
+void TestViewer::filesLoadInTurn()
+{
+    platform::MessageRecorder boxes;
+    FakeLoader fake;
+    TfMain w({"ok-red.jpg", "-Center", "ok-blue.bmp", "-back", "-noclose"}, fake.loader());
+    QVERIFY(!w.terminated());
+    QCOMPARE(fake.calls, (QStringList{"ok-red.jpg", "-Center", "ok-blue.bmp"}));
+    QCOMPARE(w.picture().pixelColor(0, 0), QColor(Qt::blue));
+    QVERIFY(w.stretch());
+    QVERIFY(!w.imgBack->isHidden());
+    QVERIFY(w.imgClose->isHidden());
+}
+
+void TestViewer::failedLastFileKeepsEarlierPicture()
+{
+    FakeLoader fake;
+    TfMain w({"ok-red.jpg", "missing.bmp"}, fake.loader());
+    QCOMPARE(fake.calls.size(), 2);
+    QVERIFY(!w.picture().isNull());
+    QCOMPARE(w.picture().pixelColor(0, 0), QColor(Qt::red));
+}
+
+void TestViewer::centerAloneIsBlackAndSilent()
+{
+    platform::MessageRecorder boxes;
+    FakeLoader fake;
+    TfMain w({"-center"}, fake.loader());
+    QVERIFY(!w.terminated());
+    QVERIFY(boxes.shown.isEmpty());
+    QVERIFY(fake.calls.isEmpty());
+    QVERIFY(!w.stretch());
+    QVERIFY(!w.imgClose->isHidden());
+    QVERIFY(w.imgBack->isHidden());
+    w.resize(120, 80);
+    const QImage shot = w.grab().toImage();
+    QCOMPARE(shot.pixelColor(60, 40), QColor(Qt::black));
+    QCOMPARE(shot.pixelColor(0, 79), QColor(Qt::black));
+    // The cross is still there, top right.
+    const QPoint c = closeButtonPlace(QSize(120, 80), QSize(16, 16)) + QPoint(7, 7);
+    QCOMPARE(shot.pixelColor(c), QColor(Qt::white));
+}
+
+void TestViewer::pictureRectangle_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<QRect>("expected");
+
+    QTest::newRow("stretched smaller") << QSize(1920, 1080) << QSize(640, 480) << true << QRect(0, 0, 1920, 1080);
+    QTest::newRow("stretched larger") << QSize(1920, 1080) << QSize(6000, 4000) << true << QRect(0, 0, 1920, 1080);
+    QTest::newRow("centred smaller") << QSize(1024, 768) << QSize(640, 480) << false << QRect(192, 144, 640, 480);
+    QTest::newRow("centred odd rest") << QSize(1024, 768) << QSize(641, 481) << false << QRect(191, 143, 641, 481);
+    QTest::newRow("centred larger") << QSize(1920, 1080) << QSize(6000, 4000) << false
+                                    << QRect(-2040, -1460, 6000, 4000);
+    // (100 - 101) / 2 and (100 - 103) / 2 truncate toward zero: 0 and -1.
+    QTest::newRow("centred larger by odd") << QSize(100, 100) << QSize(101, 103) << false << QRect(0, -1, 101, 103);
+    QTest::newRow("centred exact") << QSize(800, 600) << QSize(800, 600) << false << QRect(0, 0, 800, 600);
+    QTest::newRow("nothing loaded") << QSize(800, 600) << QSize() << true << QRect();
+}
+
+void TestViewer::pictureRectangle()
+{
+    QFETCH(QSize, window);
+    QFETCH(QSize, picture);
+    QFETCH(bool, stretch);
+    QTEST(glimpo::pictureRect(window, picture, stretch), "expected");
+}
+
+void TestViewer::buttonPlaces_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QPoint>("close");
+    QTest::addColumn<QPoint>("back");
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << QPoint(1889, 15) << QPoint(25, 1037);
+    QTest::newRow("1024x768") << QSize(1024, 768) << QPoint(993, 15) << QPoint(25, 725);
+    QTest::newRow("design size") << QSize(632, 453) << QPoint(601, 15) << QPoint(25, 410);
+}
+
+void TestViewer::buttonPlaces()
+{
+    QFETCH(QSize, window);
+    QTEST(closeButtonPlace(window, QSize(16, 16)), "close");
+    QTEST(backButtonPlace(window, QSize(52, 18)), "back");
+}
+
+void TestViewer::glyphs()
+{
+    const QImage close = closeGlyph();
+    const QImage back = backGlyph();
+    QCOMPARE(close.size(), QSize(16, 16));
+    QCOMPARE(back.size(), QSize(52, 18));
+    QCOMPARE(close.pixel(0, 15) & 0xFFFFFF, 0xC0C0C0u);
+    QCOMPARE(back.pixel(0, 17) & 0xFFFFFF, 0xFF00FFu);
+
+    for (const QImage &g : {close, back}) {
+        const QImage t = transparentGlyph(g);
+        QCOMPARE(t.size(), g.size());
+        const QRgb key = g.pixel(0, g.height() - 1);
+        int clear = 0, white = 0;
+        for (int y = 0; y < g.height(); ++y)
+            for (int x = 0; x < g.width(); ++x) {
+                const bool isKey = g.pixel(x, y) == key;
+                QCOMPARE(qAlpha(t.pixel(x, y)), isKey ? 0 : 255);
+                clear += isKey;
+                white += (g.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+            }
+        QVERIFY(clear > 0);
+        QVERIFY(white > 0);
+    }
+}
+
+void TestViewer::resampling_data()
+{
+    QTest::addColumn<QImage>("source");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("expected");
+
+    QImage halves(4, 2, QImage::Format_RGB888);
+    halves.fill(Qt::black);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x)
+            halves.setPixelColor(x, y, Qt::white);
+    QImage checker(2, 2, QImage::Format_RGB888);
+    checker.setPixelColor(0, 0, QColor(200, 0, 0));
+    checker.setPixelColor(1, 0, QColor(0, 100, 0));
+    checker.setPixelColor(0, 1, QColor(0, 0, 40));
+    checker.setPixelColor(1, 1, QColor(0, 0, 0));
+    QImage three(3, 1, QImage::Format_RGB888);
+    three.setPixelColor(0, 0, QColor(90, 90, 90));
+    three.setPixelColor(1, 0, QColor(180, 180, 180));
+    three.setPixelColor(2, 0, QColor(30, 30, 30));
+    QImage two(2, 1, QImage::Format_RGB888);
+    two.setPixelColor(0, 0, QColor(0, 0, 0));
+    two.setPixelColor(1, 0, QColor(200, 200, 200));
+
+    QTest::newRow("uniform shrinks uniform") << filled(601, 401, QColor(12, 34, 56)) << QSize(97, 33)
+                                             << QPoint(50, 20) << QColor(12, 34, 56);
+    QTest::newRow("uniform grows uniform") << filled(3, 2, QColor(12, 34, 56)) << QSize(1000, 700)
+                                           << QPoint(999, 699) << QColor(12, 34, 56);
+    QTest::newRow("halves keep their side") << halves << QSize(2, 1) << QPoint(1, 0) << QColor(Qt::white);
+    QTest::newRow("2x2 to 1 averages") << checker << QSize(1, 1) << QPoint(0, 0) << QColor(50, 25, 10);
+    // 3 to 2: the first output covers pixel 0 and half of pixel 1.
+    QTest::newRow("3 to 2 weights") << three << QSize(2, 1) << QPoint(0, 0) << QColor(120, 120, 120);
+    QTest::newRow("3 to 2 weights, right") << three << QSize(2, 1) << QPoint(1, 0) << QColor(80, 80, 80);
+    // 2 to 4: the second output sits a quarter of the way from pixel 0 to pixel 1.
+    QTest::newRow("2 to 4 blends") << two << QSize(4, 1) << QPoint(1, 0) << QColor(50, 50, 50);
+    QTest::newRow("2 to 4 edge") << two << QSize(4, 1) << QPoint(3, 0) << QColor(200, 200, 200);
+    QTest::newRow("same size") << checker << QSize(2, 2) << QPoint(1, 0) << QColor(0, 100, 0);
+    QTest::newRow("32-bit source") << filled(5, 5, QColor(1, 2, 3)).convertToFormat(QImage::Format_RGB32)
+                                   << QSize(2, 2) << QPoint(1, 1) << QColor(1, 2, 3);
+}
+
+void TestViewer::resampling()
+{
+    QFETCH(QImage, source);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, at);
+    const QImage out = resampled(source, size);
+    QCOMPARE(out.size(), size);
+    QTEST(out.pixelColor(at), "expected");
+}
+
+void TestViewer::drawsStretched()
+{
+    // Left half red, right half blue, drawn over a window of another shape.
+    QImage pic(4, 2, QImage::Format_RGB888);
+    pic.fill(Qt::red);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x)
+            pic.setPixelColor(x, y, Qt::blue);
+    TfMain w({"halves"}, [&](const QString &, QImage &b) { b = pic; return true; });
+    w.resize(300, 200);
+    const QImage shot = w.grab().toImage();
+    QCOMPARE(w.pictureRect(), QRect(0, 0, 300, 200));
+    QCOMPARE(shot.pixelColor(10, 190), QColor(Qt::red));
+    // Growing blends only between the two middle source pixels (x 113 to 187).
+    QCOMPARE(shot.pixelColor(100, 100), QColor(Qt::red));
+    QCOMPARE(shot.pixelColor(200, 100), QColor(Qt::blue));
+    QCOMPARE(shot.pixelColor(290, 190), QColor(Qt::blue));
+}
+
+void TestViewer::drawsCentredLargerThanWindow()
+{
+    // 30 x 30: a green 10 x 10 middle inside a white frame; the window is 20 x 16,
+    // so only the middle and 5 / 3 pixels of frame around it show.
+    QImage pic = filled(30, 30, Qt::white);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x)
+            pic.setPixelColor(x, y, Qt::green);
+    TfMain w({"-noclose", "big", "-center"}, [&](const QString &, QImage &b) { b = pic; return true; });
+    w.resize(20, 16);
+    QCOMPARE(w.pictureRect(), QRect(-5, -7, 30, 30));
+    const QImage shot = w.grab().toImage();
+    QCOMPARE(shot.pixelColor(4, 8), QColor(Qt::white));
+    QCOMPARE(shot.pixelColor(5, 8), QColor(Qt::green));
+    QCOMPARE(shot.pixelColor(14, 8), QColor(Qt::green));
+    QCOMPARE(shot.pixelColor(15, 8), QColor(Qt::white));
+    QCOMPARE(shot.pixelColor(10, 2), QColor(Qt::white));
+    QCOMPARE(shot.pixelColor(10, 3), QColor(Qt::green));
+
+    // A small centred picture has black around it.
+    TfMain small({"-center", "small"}, [&](const QString &, QImage &b) { b = filled(10, 10, Qt::green); return true; });
+    small.resize(100, 50);
+    const QImage s = small.grab().toImage();
+    QCOMPARE(small.pictureRect(), QRect(45, 20, 10, 10));
+    QCOMPARE(s.pixelColor(50, 25), QColor(Qt::green));
+    QCOMPARE(s.pixelColor(44, 25), QColor(Qt::black));
+    QCOMPARE(s.pixelColor(50, 30), QColor(Qt::black));
+}
+
+void TestViewer::glyphsLeaveOutTheirBackground()
+{
+    TfMain w({"-back", "red"}, [](const QString &, QImage &b) { b = filled(8, 8, Qt::red); return true; });
+    w.resize(400, 300);
+    const QImage shot = w.grab().toImage();
+    const QPoint close = closeButtonPlace(QSize(400, 300), QSize(16, 16));
+    const QPoint back = backButtonPlace(QSize(400, 300), QSize(52, 18));
+    QCOMPARE(w.imgClose->pos(), close);
+    QCOMPARE(w.imgBack->pos(), back);
+    // The glyphs' background corners show the picture; their ink is drawn.
+    QCOMPARE(shot.pixelColor(close + QPoint(0, 15)), QColor(Qt::red));
+    QCOMPARE(shot.pixelColor(close + QPoint(7, 7)), QColor(Qt::white));
+    QCOMPARE(shot.pixelColor(back + QPoint(0, 17)), QColor(Qt::red));
+    const QImage b = backGlyph();
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if ((b.pixel(x, y) & 0xFFFFFF) == 0xFF00FF)
+                QCOMPARE(shot.pixelColor(back + QPoint(x, y)), QColor(Qt::red));
+            else
+                QCOMPARE(shot.pixel(back + QPoint(x, y)) & 0xFFFFFF, b.pixel(x, y) & 0xFFFFFF);
+}
+
+void TestViewer::closing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("escape") << "escape";
+    QTest::newRow("close button") << "close";
+    QTest::newRow("back button") << "back";
+}
+
+void TestViewer::closing()
+{
+    QFETCH(QString, how);
+    TfMain w({"-back", "pic"}, [](const QString &, QImage &b) { b = filled(8, 8, Qt::red); return true; });
+    w.showViewer();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(w.geometry(), screen);
+    QCOMPARE(w.imgClose->pos(), QPoint(screen.width() - 31, 15));
+    QCOMPARE(w.imgBack->pos(), QPoint(25, screen.height() - 43));
+    if (how == QLatin1String("escape"))
+        QTest::keyClick(&w, Qt::Key_Escape);
+    else
+        QTest::mouseClick(how == QLatin1String("close") ? w.imgClose : w.imgBack, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+}
+
+void TestViewer::otherInputDoesNothing()
+{
+    TfMain w({"pic"}, [](const QString &, QImage &b) { b = filled(8, 8, Qt::red); return true; });
+    w.showViewer();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClick(&w, Qt::Key_Q);
+    QTest::keyClick(&w, Qt::Key_Return);
+    QTest::keyClick(&w, Qt::Key_Space);
+    QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(320, 240));
+    // A press that ends outside the button is no click.
+    QTest::mousePress(w.imgClose, Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseRelease(w.imgClose, Qt::LeftButton, {}, QPoint(40, 40));
+    QVERIFY(w.isVisible());
+}
+
+QTEST_MAIN(TestViewer)
+#include "tst_viewer.moc"

@@ -1,0 +1,139 @@
+#include "viewer/Main.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Screen.h"
+#include "viewer/CommandLine.h"
+#include "viewer/Glyphs.h"
+#include "viewer/Layout.h"
+#include "viewer/Resample.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace glimpo {
+
+TGlyphButton::TGlyphButton(const QImage &glyph, QWidget *parent)
+    : QWidget(parent), m_glyph(transparentGlyph(glyph))
+{
+    setFixedSize(m_glyph.size());
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TGlyphButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, m_glyph);
+}
+
+void TGlyphButton::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void TGlyphButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton
+                       && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click && m_onClick)
+        m_onClick();
+}
+
+TfMain::TfMain(const QStringList &arguments, ImageLoader loader, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), FLoader(std::move(loader))
+{
+    setWindowTitle(QStringLiteral("Glimpo"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    // paintEvent covers every pixel itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+
+    imgClose = new TGlyphButton(closeGlyph(), this);
+    imgClose->setOnClick([this] { imgCloseClick(); });
+    imgBack = new TGlyphButton(backGlyph(), this);
+    imgBack->setOnClick([this] { imgCloseClick(); });
+    imgBack->setVisible(false);
+
+    FormCreate(arguments);
+}
+
+void TfMain::FormCreate(const QStringList &arguments)
+{
+    resize(platform::screenWidth() - 5, platform::screenHeight() - 5);
+    if (hasNoArguments(arguments)) {
+        platform::messageBox(usageText(), QStringLiteral("Glimpo"), platform::MsgIcon::Warning,
+                             platform::MsgButtons::Ok);
+        FTerminated = true;
+        return;
+    }
+    const ViewerArguments args = parseArguments(arguments);
+    FStretch = !args.center;
+    imgBack->setVisible(args.back);
+    imgClose->setVisible(!args.noClose);
+    for (const QString &file : args.files) {
+        // A failed load must not wipe what an earlier file showed.
+        QImage loaded;
+        if (FLoader && FLoader(file, loaded) && !loaded.isNull())
+            FPicture = std::move(loaded);
+    }
+}
+
+void TfMain::showViewer()
+{
+    setGeometry(platform::screenGeometry());
+    showFullScreen();
+    activateWindow();
+    setFocus();
+}
+
+QRect TfMain::pictureRect() const
+{
+    return glimpo::pictureRect(size(), FPicture.size(), FStretch);
+}
+
+void TfMain::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect target = pictureRect();
+    if (target.isEmpty()) {
+        p.fillRect(rect(), Qt::black);
+        return;
+    }
+    if (FStretch) {
+        if (FStretched.size() != target.size())
+            FStretched = resampled(FPicture, target.size());
+        p.drawImage(target.topLeft(), FStretched);
+        return;
+    }
+    // Centred: black around the picture, which the painter clips to the window.
+    const QRegion around = QRegion(rect()).subtracted(QRegion(target));
+    for (const QRect &r : around)
+        p.fillRect(r, Qt::black);
+    p.drawImage(target.topLeft(), FPicture);
+}
+
+void TfMain::resizeEvent(QResizeEvent *)
+{
+    imgClose->move(closeButtonPlace(size(), imgClose->size()));
+    imgBack->move(backButtonPlace(size(), imgBack->size()));
+    FStretched = QImage();
+}
+
+void TfMain::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TfMain::imgCloseClick()
+{
+    close();
+}
+
+} // namespace glimpo

@@ -1,0 +1,68 @@
+#pragma once
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+namespace glimpo {
+
+// Fills the bitmap from the named file, or reports the failure itself and returns false.
+using ImageLoader = std::function<bool(const QString &fileName, QImage &bitmap)>;
+
+// A glyph drawn without its background colour; a click runs the handler.
+class TGlyphButton : public QWidget
+{
+public:
+    TGlyphButton(const QImage &glyph, QWidget *parent);
+    void setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QImage m_glyph;
+    bool m_pressed = false;
+    std::function<void()> m_onClick;
+};
+
+// The viewer's one window: a picture over a black background, full screen, with a
+// close button at the top right and a back button at the bottom left.
+class TfMain : public QWidget
+{
+public:
+    // Runs start-up: the usage box when there are no arguments, otherwise the
+    // options and files in order. Nothing is shown yet.
+    TfMain(const QStringList &arguments, ImageLoader loader, QWidget *parent = nullptr);
+
+    // True when start-up showed the usage box: the program ends without a window.
+    bool terminated() const { return FTerminated; }
+
+    // Covers the primary screen, with or without a window manager, and takes the focus.
+    void showViewer();
+
+    const QImage &picture() const { return FPicture; }
+    bool stretch() const { return FStretch; }
+    QRect pictureRect() const;
+    TGlyphButton *imgClose = nullptr;
+    TGlyphButton *imgBack = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormCreate(const QStringList &arguments);
+    void imgCloseClick();
+
+    ImageLoader FLoader;
+    QImage FPicture;      // as loaded, 24-bit
+    QImage FStretched;    // FPicture resampled to the window, made when first painted
+    bool FStretch = true;
+    bool FTerminated = false;
+};
+
+} // namespace glimpo
