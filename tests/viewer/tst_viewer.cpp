@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "shared/LoadImageFile.h"
 #include "platform/Screen.h"
 #include "viewer/CommandLine.h"
 #include "viewer/Glyphs.h"
@@ -6,6 +7,7 @@
 #include "viewer/Main.h"
 #include "viewer/Resample.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -56,6 +58,8 @@ private slots:
     void filesLoadInTurn();
     void failedLastFileKeepsEarlierPicture();
     void centerAloneIsBlackAndSilent();
+    void realPictures_data();
+    void realPictures();
 
     void pictureRectangle_data();
     void pictureRectangle();
@@ -196,6 +200,57 @@ void TestViewer::centerAloneIsBlackAndSilent()
     // The cross is still there, top right.
     const QPoint c = closeButtonPlace(QSize(120, 80), QSize(16, 16)) + QPoint(7, 7);
     QCOMPARE(shot.pixelColor(c), QColor(Qt::white));
+}
+
+void TestViewer::realPictures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<bool>("stretch");
+
+    const QSize green(40, 20), blue(10, 6);
+    QTest::newRow("jpeg then bmp, relative with blank and backslash")
+        << QStringList{"green.jpg", "sub folder\\blue.bmp"} << QStringList{} << blue << true;
+    QTest::newRow("missing last file keeps the jpeg")
+        << QStringList{"green.jpg", "missing.bmp"} << QStringList{"Error loading missing.bmp"} << green << true;
+    QTest::newRow("capitalised option is a file")
+        << QStringList{"-CENTER", "green.jpg"} << QStringList{"Image type not supported (-CENTER)"} << green
+        << true;
+    QTest::newRow("capital extension, centred after the file")
+        << QStringList{"sub folder/sea side.JPEG", "-center"} << QStringList{} << green << false;
+    QTest::newRow("absolute path") << QStringList{QStringLiteral(SUITE_TEST_DATA "/green.jpg")} << QStringList{}
+                                   << green << true;
+    QTest::newRow("gif") << QStringList{"photo.gif"} << QStringList{"Image type not supported (photo.gif)"}
+                         << QSize(0, 0) << true;
+    QTest::newRow("damaged last file keeps the bmp")
+        << QStringList{"sub folder/blue.bmp", "damaged.jpg"} << QStringList{"Error loading damaged.jpg"}
+        << blue << true;
+    QTest::newRow("center alone") << QStringList{"-center"} << QStringList{} << QSize(0, 0) << false;
+}
+
+void TestViewer::realPictures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, messages);
+    QFETCH(QSize, shown);
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QStringLiteral(SUITE_TEST_DATA)));
+
+    platform::MessageRecorder boxes;
+    TfMain w(args, suite::LoadImageFile);
+    QDir::setCurrent(previous);
+
+    QStringList texts;
+    for (const platform::MessageRequest &r : boxes.shown) {
+        texts.append(r.text);
+        QCOMPARE(r.caption, QStringLiteral("Error"));
+        QCOMPARE(r.icon, platform::MsgIcon::Error);
+    }
+    QCOMPARE(texts, messages);
+    QCOMPARE(w.picture().size(), shown);
+    QTEST(w.stretch(), "stretch");
+    QVERIFY(!w.terminated());
 }
 
 void TestViewer::pictureRectangle_data()
