@@ -605,6 +605,9 @@ private:
         b.setLeftMargin(m_state.li / 15.0);   // 1440 twips an inch, 96 pixels an inch
         b.setRightMargin(m_state.ri / 15.0);
         b.setTextIndent(m_state.fi / 15.0);
+        // A hanging first line tabs to the paragraph's indent, as word processors do.
+        if (m_state.fi < 0 && m_state.li > 0)
+            b.setTabPositions({QTextOption::Tab(m_state.li / 15.0, QTextOption::LeftTab)});
         return b;
     }
 

@@ -142,7 +142,7 @@ TfShowText::TfShowText(QWidget *parent)
     m_redText = new QTextEdit(m_panel);
     m_redText->setObjectName(QStringLiteral("redText"));
     m_redText->setReadOnly(true);
-    m_redText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_redText->setTextInteractionFlags(Qt::TextSelectableByMouse);   // no caret in a page to read
     m_redText->setLineWrapMode(QTextEdit::WidgetWidth);
     m_redText->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_redText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

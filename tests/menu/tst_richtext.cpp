@@ -250,6 +250,7 @@ void TestRichText::paragraphs()
     QCOMPARE(formats[2].leftMargin(), 48.0);   // twips at 96 dpi
     QCOMPARE(formats[2].rightMargin(), 24.0);
     QCOMPARE(formats[2].textIndent(), -24.0);
+    QCOMPARE(formats[2].tabPositions().value(0).position, 48.0);   // the hanging line tabs to the indent
     QCOMPARE(formats[3].alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     QCOMPARE(formats[3].leftMargin(), 0.0);
     QCOMPARE(formats[3].textIndent(), 0.0);

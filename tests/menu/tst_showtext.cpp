@@ -233,14 +233,19 @@ void TestShowText::otherKeysStayOpen()
 {
     TfShowText w;
     w.setUp(QStringLiteral("t"), params());
-    w.loadContent("read only");
+    const QByteArray lines = QByteArray("line\n").repeated(200);
+    w.loadContent(lines);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::keyClicks(w.redText(), QStringLiteral("xy"));
     QTest::keyClick(w.redText(), Qt::Key_Return);
-    QTest::keyClick(w.redText(), Qt::Key_PageDown);
+    QTest::keyClick(w.redText(), Qt::Key_Delete);
     QVERIFY(w.isVisible());
-    QCOMPARE(w.redText()->toPlainText(), QStringLiteral("read only"));
+    QCOMPARE(w.redText()->toPlainText(), QString::fromLatin1(lines));
+    // Reading goes on with the keyboard.
+    QCOMPARE(w.redText()->verticalScrollBar()->value(), 0);
+    QTest::keyClick(w.redText(), Qt::Key_PageDown);
+    QVERIFY(w.redText()->verticalScrollBar()->value() > 0);
 }
 
 void TestShowText::showTextFile_data()
