@@ -1,8 +1,9 @@
+#include "colours/Main.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Tintora"));
-    return 0;
+    return tintora::runProgram();
 }

@@ -1,0 +1,60 @@
+#pragma once
+#include "platform/TrayShell.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+
+#include <QMenu>
+
+namespace tintora {
+
+// What of a tool tip reaches the tray: its first 63 characters.
+QString trayTip(const QString &toolTip);
+
+// One icon in the notification area: keeps its picture and tip current, turns the
+// tray's mouse messages into signals and shows a menu on a right-click.
+class TNotifyIcon : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TNotifyIcon(QObject *owner = nullptr);
+    ~TNotifyIcon() override;
+
+    bool Visible() const { return FVisible; }
+    void setVisible(bool visible);
+    QIcon Icon() const { return FIcon; }
+    void setIcon(const QIcon &icon);
+    QString ToolTip() const { return FToolTip; }
+    void setToolTip(const QString &tip);
+    // Referenced, not owned.
+    QMenu *PopupMenu() const { return FPopupMenu; }
+    void setPopupMenu(QMenu *menu) { FPopupMenu = menu; }
+
+    // A mouse message from the tray for this icon.
+    void WMNotifyIcon(platform::TrayMessage message);
+
+signals:
+    void OnClick();
+    void OnDblClick();
+    void OnMouseMove();
+    // After the popup menu, if any, has closed.
+    void OnRightClick();
+
+protected:
+    // Shows the menu at the cursor and returns when it has closed.
+    virtual void popupMenu(QMenu *menu);
+
+private:
+    bool AddIcon();
+    bool ModifyIcon();
+    bool DeleteIcon();
+    void HandleRightClick();
+
+    bool FVisible = false;
+    QIcon FIcon;
+    QString FToolTip;
+    QPointer<QMenu> FPopupMenu;
+};
+
+} // namespace tintora

@@ -1,0 +1,58 @@
+#pragma once
+#include <QLineEdit>
+
+namespace tintora {
+
+enum TNumberEditAlign { neLeft, neRight };
+
+// `value` written with at least `digits` digits, zero-padded after any minus sign;
+// text that is not an integer counts as 0. digits 0 means no padding.
+QString padNumber(const QString &text, int digits);
+// `text` as a plain decimal number without padding ("007" -> "7", junk -> "0").
+QString unpadNumber(const QString &text);
+// Only the digits of `text`, in order.
+QString digitsOnly(const QString &text);
+
+// The focus moving to another control of the same window; losing the window's
+// activation or opening a menu is no exit.
+bool isExitReason(Qt::FocusReason reason);
+
+// A single-line field for whole numbers: digits only (typed or pasted), aligned left
+// or right, optionally kept zero-padded to MaxLength while no key is held.
+class TNumberEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit TNumberEdit(QWidget *parent = nullptr);
+
+    TNumberEditAlign Align() const { return FAlign; }
+    void setAlign(TNumberEditAlign align);
+    bool PadNumber() const { return FPadNumber; }
+    void setPadNumber(bool pad);
+    // 0 when the field has no limit.
+    int MaxLength() const;
+
+signals:
+    // The text changed (raised before the padding runs).
+    void Changed();
+    // The focus left for another control; the text is already padded.
+    void Exited();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void Change();
+    void DoExit();
+    void PadValue();
+    void pasteDigits();
+
+    TNumberEditAlign FAlign = neRight;
+    bool FPadNumber = false;
+    bool FKeyDown = false;
+};
+
+} // namespace tintora
