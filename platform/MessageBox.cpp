@@ -15,6 +15,17 @@ class QtMessageBoxService : public MessageBoxService
 public:
     int show(const MessageRequest &r) override
     {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            // Nobody can answer a box nobody sees: say it on stderr and take the
+            // answer that goes no further (never a retry that could loop).
+            qWarning("%s: %s", qPrintable(r.caption), qPrintable(messageDisplayText(r.text)));
+            switch (r.buttons) {
+            case MsgButtons::Ok: return IdOk;
+            case MsgButtons::YesNo: return IdNo;
+            case MsgButtons::AbortRetryIgnore: return IdAbort;
+            default: return IdCancel;
+            }
+        }
         QMessageBox box;
         box.setWindowTitle(r.caption);
         box.setText(messageDisplayText(r.text));
@@ -98,7 +109,12 @@ int MessageRecorder::show(const MessageRequest &request)
     shown.append(request);
     if (!answers.isEmpty())
         return answers.takeFirst();
-    switch (request.buttons) {
+    return defaultAnswer(request.buttons);
+}
+
+int MessageRecorder::defaultAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
     case MsgButtons::YesNo:
     case MsgButtons::YesNoCancel: return IdYes;
     case MsgButtons::RetryCancel: return IdRetry;

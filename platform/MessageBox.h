@@ -45,6 +45,8 @@ public:
     MessageRecorder &operator=(const MessageRecorder &) = delete;
 
     int show(const MessageRequest &request) override;
+    // The first button's answer: OK, Yes, Retry or Abort.
+    static int defaultAnswer(MsgButtons buttons);
 
     QList<MessageRequest> shown;
     QList<int> answers;
