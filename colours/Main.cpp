@@ -25,11 +25,24 @@ namespace tintora {
 
 namespace {
 
+// Labels size themselves to their text, as the designed ones did.
 QLabel *makeLabel(QWidget *parent, const QRect &place, const QString &text)
 {
     auto *label = new QLabel(text, parent);
     label->setGeometry(place);
+    label->adjustSize();
     return label;
+}
+
+// The stand-in font runs a little wider than the designed one: a check box may grow
+// to the frame's inner edge rather than cut its text.
+QCheckBox *makeCheckBox(QWidget *parent, const QRect &place, const QString &text)
+{
+    auto *box = new QCheckBox(text, parent);
+    QRect r = place;
+    r.setWidth(qBound(place.width(), box->sizeHint().width(), 304 - place.left()));
+    box->setGeometry(r);
+    return box;
 }
 
 TNumberEdit *makeComponentEdit(QWidget *parent, int left, int top)
@@ -184,6 +197,7 @@ TfMain::TfMain(QWidget *parent)
     lblHex = makeLabel(this, QRect(90, 19, 64, 13), QStringLiteral("Hexadecimal:"));
     lblPad = makeLabel(this, QRect(159, 18, 9, 13), QStringLiteral("#"));
     lblPad->setFont(suite::formFont(8, true));
+    lblPad->adjustSize();
 
     edHex = new THexEdit(this);
     edHex->setGeometry(170, 15, 48, 21);
@@ -207,11 +221,11 @@ TfMain::TfMain(QWidget *parent)
     lblBlue = makeLabel(this, QRect(205, 54, 24, 13), QStringLiteral("Blue:"));
     edBlue = makeComponentEdit(this, 240, 50);
 
-    cbPad = new QCheckBox(QStringLiteral("Add/remove '#' character when copying/pasting (hex)"), this);
-    cbPad->setGeometry(15, 85, 276, 17);
+    cbPad = makeCheckBox(this, QRect(15, 85, 276, 17),
+                         QStringLiteral("Add/remove '#' character when copying/pasting (hex)"));
     cbPad->setChecked(true);
-    cbAutoCopy = new QCheckBox(QStringLiteral("Auto copy hex value after selecting a color"), this);
-    cbAutoCopy->setGeometry(15, 107, 221, 17);
+    cbAutoCopy = makeCheckBox(this, QRect(15, 107, 221, 17),
+                              QStringLiteral("Auto copy hex value after selecting a color"));
 
     btnAbout = new QPushButton(aboutPicture(), QStringLiteral("A&bout"), this);
     btnAbout->setGeometry(63, 140, 75, 26);
@@ -431,7 +445,8 @@ void TfMain::showAbout()
 
 void TfMain::terminate()
 {
-    QCoreApplication::quit();
+    // quit() would first ask every window to close, which this one refuses.
+    QCoreApplication::exit(0);
 }
 
 int runProgram()

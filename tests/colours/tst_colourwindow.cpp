@@ -7,9 +7,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QMenu>
+#include <QLabel>
 #include <QMimeData>
 #include <QTest>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 using platform::TrayMessage;
@@ -98,6 +100,7 @@ private slots:
     void closeWithoutTrayMinimises();
     void trayMenuCommands();
     void exitRemovesIconWithWindow();
+    void exitEndsTheEventLoop();
 };
 
 void TestColourWindow::initTestCase()
@@ -116,6 +119,11 @@ void TestColourWindow::startState()
     QVERIFY(!f.w.cbAutoCopy->isChecked());
     QCOMPARE(QApplication::focusWidget(), f.w.edHex);
     QCOMPARE(f.w.size(), QSize(312, 173));
+    // Every caption is shown whole.
+    for (QWidget *c : std::initializer_list<QWidget *>{f.w.lblHex, f.w.lblPad, f.w.lblRed,
+                                                      f.w.lblGreen, f.w.lblBlue, f.w.cbPad,
+                                                      f.w.cbAutoCopy})
+        QVERIFY2(c->width() >= c->sizeHint().width(), qPrintable(c->objectName()));
     // Added with an empty tip, then given the application's title.
     QCOMPARE(f.tray.calls.size(), 2);
     QCOMPARE(f.tray.calls[0].op, TrayRecorder::Op::Add);
@@ -407,6 +415,16 @@ void TestColourWindow::exitRemovesIconWithWindow()
     }
     QCOMPARE(tray.iconCount(), 0);
     QCOMPARE(tray.calls.last().op, TrayRecorder::Op::Delete);
+}
+
+void TestColourWindow::exitEndsTheEventLoop()
+{
+    TrayRecorder tray;
+    tintora::TfMain w; // the real end of the program, not the test's stand-in
+    w.show();
+    QTimer::singleShot(0, &w, &tintora::TfMain::mnExitClick);
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); }); // in case it does not end
+    QCOMPARE(QApplication::exec(), 0);
 }
 
 QTEST_MAIN(TestColourWindow)
