@@ -200,7 +200,10 @@ TfMain::TfMain(QWidget *parent)
     lblPad->adjustSize();
 
     edHex = new THexEdit(this);
-    edHex->setGeometry(170, 15, 48, 21);
+    // Six of the widest digits must fit in the stand-in font; there is room up to the
+    // copy button.
+    const int hexWidth = edHex->fontMetrics().horizontalAdvance(QStringLiteral("DDDDDD")) + 12;
+    edHex->setGeometry(170, 15, qBound(48, hexWidth, 58), 21);
     edHex->setMaxLength(6);
     edHex->setText(QStringLiteral("000000"));
     edHex->setToolTip(QStringLiteral("Double-click to select color"));
