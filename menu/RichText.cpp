@@ -55,6 +55,9 @@ struct GroupState
     // paragraph look
     Qt::Alignment align = Qt::AlignLeft;
     int li = 0, ri = 0, fi = 0;   // twips
+    int sb = 0, sa = 0;           // space before and after, twips
+    int sl = 0;                   // line spacing: 0 single, > 0 at least, < 0 exactly (twips)
+    bool slMult = false;          // sl counts 240ths of a single line instead
 };
 
 struct FontEntry
@@ -356,17 +359,11 @@ private:
         // character look
         m_dirty = true;
         if (w == "plain") {
-            const int uc = m_state.uc;
-            const Dest dest = m_state.dest;
-            const auto align = m_state.align;
-            const int li = m_state.li, ri = m_state.ri, fi = m_state.fi;
-            m_state = GroupState();
-            m_state.uc = uc;
-            m_state.dest = dest;
-            m_state.align = align;
-            m_state.li = li;
-            m_state.ri = ri;
-            m_state.fi = fi;
+            GroupState reset;
+            reset.uc = m_state.uc;
+            reset.dest = m_state.dest;
+            copyParagraphLook(m_state, reset);
+            m_state = reset;
             return;
         }
         if (w == "f") { m_state.font = param; return; }
@@ -390,8 +387,7 @@ private:
 
         // paragraph look
         if (w == "pard") {
-            m_state.align = Qt::AlignLeft;
-            m_state.li = m_state.ri = m_state.fi = 0;
+            copyParagraphLook(GroupState(), m_state);
             return;
         }
         if (w == "ql") { m_state.align = Qt::AlignLeft; return; }
@@ -401,6 +397,10 @@ private:
         if (w == "li") { m_state.li = clampInt(param, 0, kMaxTwips); return; }
         if (w == "ri") { m_state.ri = clampInt(param, 0, kMaxTwips); return; }
         if (w == "fi") { m_state.fi = clampInt(param, -kMaxTwips, kMaxTwips); return; }
+        if (w == "sb") { m_state.sb = clampInt(param, 0, kMaxTwips); return; }
+        if (w == "sa") { m_state.sa = clampInt(param, 0, kMaxTwips); return; }
+        if (w == "sl") { m_state.sl = clampInt(param, -kMaxTwips, kMaxTwips); return; }
+        if (w == "slmult") { m_state.slMult = on; return; }
         // anything else is a word this reader does not need
     }
 
@@ -605,6 +605,14 @@ private:
         b.setLeftMargin(m_state.li / 15.0);   // 1440 twips an inch, 96 pixels an inch
         b.setRightMargin(m_state.ri / 15.0);
         b.setTextIndent(m_state.fi / 15.0);
+        b.setTopMargin(m_state.sb / 15.0);
+        b.setBottomMargin(m_state.sa / 15.0);
+        if (m_state.sl != 0 && m_state.slMult)
+            b.setLineHeight(std::abs(m_state.sl) * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+        else if (m_state.sl > 0)
+            b.setLineHeight(m_state.sl / 15.0, QTextBlockFormat::MinimumHeight);
+        else if (m_state.sl < 0)
+            b.setLineHeight(-m_state.sl / 15.0, QTextBlockFormat::FixedHeight);
         // A hanging first line tabs to the paragraph's indent, as word processors do.
         if (m_state.fi < 0 && m_state.li > 0)
             b.setTabPositions({QTextOption::Tab(m_state.li / 15.0, QTextOption::LeftTab)});
@@ -637,6 +645,18 @@ private:
         flushPending();
         flushRun();
         m_cursor.setBlockFormat(blockFormat());
+    }
+
+    static void copyParagraphLook(const GroupState &from, GroupState &to)
+    {
+        to.align = from.align;
+        to.li = from.li;
+        to.ri = from.ri;
+        to.fi = from.fi;
+        to.sb = from.sb;
+        to.sa = from.sa;
+        to.sl = from.sl;
+        to.slMult = from.slMult;
     }
 
     static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

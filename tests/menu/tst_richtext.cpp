@@ -235,8 +235,8 @@ void TestRichText::decodedText()
 
 void TestRichText::paragraphs()
 {
-    const auto doc = load(rtf("\\qc Centre\\par\\qr Right\\par\\qj\\li720\\ri360\\fi-360 Just\\par"
-                              "\\pard Reset\\par{\\qc Group\\par}After"));
+    const auto doc = load(rtf("\\qc Centre\\par\\qr Right\\par\\qj\\li720\\ri360\\fi-360\\sb120\\sa240 Just\\par"
+                              "\\pard Reset\\par{\\qc\\sl276\\slmult1 Group\\par}\\sl-300 After"));
     QStringList texts;
     QList<QTextBlockFormat> formats;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
@@ -251,11 +251,18 @@ void TestRichText::paragraphs()
     QCOMPARE(formats[2].rightMargin(), 24.0);
     QCOMPARE(formats[2].textIndent(), -24.0);
     QCOMPARE(formats[2].tabPositions().value(0).position, 48.0);   // the hanging line tabs to the indent
+    QCOMPARE(formats[2].topMargin(), 8.0);
+    QCOMPARE(formats[2].bottomMargin(), 16.0);
     QCOMPARE(formats[3].alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     QCOMPARE(formats[3].leftMargin(), 0.0);
     QCOMPARE(formats[3].textIndent(), 0.0);
+    QCOMPARE(formats[3].bottomMargin(), 0.0);
     QCOMPARE(formats[4].alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(formats[4].lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    QCOMPARE(formats[4].lineHeight(), 115.0);
     QCOMPARE(formats[5].alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    QCOMPARE(formats[5].lineHeightType(), int(QTextBlockFormat::FixedHeight));
+    QCOMPARE(formats[5].lineHeight(), 20.0);
 }
 
 // A file as a word processor writes it.
