@@ -712,10 +712,22 @@ void insertRichText(QTextCursor &cursor, const QByteArray &bytes, const QTextCha
     cursor.endEditBlock();
 }
 
+namespace {
+// Editors on Windows also save "Unicode" text: UTF-16 with its byte order mark.
+QString plainTextOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return utf16.decode(bytes.mid(2));
+    }
+    return platform::decodeText(bytes);
+}
+}
+
 void insertPlainText(QTextCursor &cursor, const QByteArray &bytes, const QTextCharFormat &format,
                      const TextLimits &limits)
 {
-    QString text = platform::decodeText(bytes);
+    QString text = plainTextOf(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     text.replace(QChar(0), QChar(u' '));

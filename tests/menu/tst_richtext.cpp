@@ -299,6 +299,8 @@ void TestRichText::plainText_data()
     QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\n\xe2\x82\xac") << QString::fromUtf8("café\n€");
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbfok") << "ok";
     QTest::newRow("Windows-1252") << QByteArray("caf\xe9 \x80") << QString::fromUtf8("café €");
+    QTest::newRow("UTF-16LE with BOM") << QByteArray("\xff\xfeH\0\xe9\0\xac\x20", 8) << QString::fromUtf8("Hé€");
+    QTest::newRow("UTF-16BE with BOM") << QByteArray("\xfe\xff\0H\0\xe9", 6) << QString::fromUtf8("Hé");
     QTest::newRow("CR LF and CR") << QByteArray("a\r\nb\rc") << "a\nb\nc";
     QTest::newRow("RTF not at start") << QByteArray(" {\\rtf1 \\b x}") << " {\\rtf1 \\b x}";
     QTest::newRow("almost RTF") << QByteArray("{\\rt") << "{\\rt";
