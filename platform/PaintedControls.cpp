@@ -1,0 +1,273 @@
+#include "platform/PaintedControls.h"
+
+#include "platform/Fonts.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace platform {
+
+// ---- PaintedControl ----------------------------------------------------------
+
+PaintedControl::PaintedControl(QWidget *parent) : QWidget(parent)
+{
+    // Moves without a held button reach only widgets that track the mouse; without
+    // tracking they would fall through to the window and end a hover there.
+    setMouseTracking(true);
+    if (parent)
+        setVisible(true);
+}
+
+void PaintedControl::click()
+{
+    if (m_onClick) {
+        // The handler may close the window or free this control.
+        Handler handler = m_onClick;
+        handler(*this);
+    }
+}
+
+void PaintedControl::mouseMoved()
+{
+    if (m_onMouseMove) {
+        Handler handler = m_onMouseMove;
+        handler(*this);
+    }
+}
+
+void PaintedControl::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+    event->accept();
+}
+
+void PaintedControl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click is another press.
+    mousePressEvent(event);
+}
+
+void PaintedControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    if (rect().contains(event->position().toPoint()))
+        click();
+}
+
+void PaintedControl::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    mouseMoved();
+}
+
+// ---- PaintedLabel --------------------------------------------------------------
+
+PaintedLabel::PaintedLabel(QWidget *parent, const QString &text) : PaintedControl(parent), m_text(text)
+{
+    adjustBounds();
+}
+
+void PaintedLabel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    adjustBounds();
+    update();
+}
+
+void PaintedLabel::setFontColor(TColor colour)
+{
+    if (colour == m_fontColor)
+        return;
+    m_fontColor = colour;
+    update();
+}
+
+void PaintedLabel::setFontSpec(const QString &family, int points, bool bold, bool italic)
+{
+    QFont f(family);
+    f.setPixelSize(std::max(1, pointsToPixels(points)));
+    f.setBold(bold);
+    f.setItalic(italic);
+    setFont(f);
+}
+
+void PaintedLabel::setTransparent(bool on)
+{
+    m_transparent = on;
+    update();
+}
+
+void PaintedLabel::setColor(TColor colour)
+{
+    m_color = colour;
+    update();
+}
+
+void PaintedLabel::setAutoSize(bool on)
+{
+    m_autoSize = on;
+    adjustBounds();
+}
+
+void PaintedLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+void PaintedLabel::setShowAccelChar(bool on)
+{
+    if (on == m_showAccelChar)
+        return;
+    m_showAccelChar = on;
+    adjustBounds();
+    update();
+}
+
+int PaintedLabel::textFlags() const
+{
+    return Qt::TextSingleLine | (m_showAccelChar ? Qt::TextShowMnemonic : 0);
+}
+
+namespace {
+
+// The text as shown with accelerator marks: "&&" is one "&", a lone "&" vanishes.
+QString withoutMnemonics(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+} // namespace
+
+QSize PaintedLabel::textSize() const
+{
+    const QFontMetrics fm(font());
+    QString measured = m_showAccelChar ? withoutMnemonics(m_text) : m_text;
+    if (measured.isEmpty())
+        measured = QStringLiteral(" ");
+    return QSize(fm.horizontalAdvance(measured), fm.height());
+}
+
+void PaintedLabel::adjustBounds()
+{
+    if (!m_autoSize)
+        return;
+    const QSize size = textSize();
+    int left = x();
+    if (m_alignment & Qt::AlignRight)
+        left += width() - size.width();
+    setGeometry(left, y(), size.width(), size.height());
+}
+
+void PaintedLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        adjustBounds();
+    PaintedControl::changeEvent(event);
+}
+
+void PaintedLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!m_transparent)
+        p.fillRect(rect(), toQColor(m_color));
+    p.setFont(font());
+    p.setPen(toQColor(m_fontColor));
+    p.drawText(rect(), int(m_alignment | Qt::AlignTop) | textFlags(), m_text);
+}
+
+// ---- PaintedPicture ------------------------------------------------------------
+
+PaintedPicture::PaintedPicture(QWidget *parent) : PaintedControl(parent) {}
+
+void PaintedPicture::setPicture(QImage picture)
+{
+    m_picture = std::move(picture);
+    m_masked = QImage();
+    if (m_autoSize && !m_picture.isNull())
+        resize(m_picture.size());
+    update();
+}
+
+void PaintedPicture::setAutoSize(bool on)
+{
+    m_autoSize = on;
+    if (on && !m_picture.isNull())
+        resize(m_picture.size());
+}
+
+void PaintedPicture::setStretch(bool on)
+{
+    m_stretch = on;
+    update();
+}
+
+void PaintedPicture::setCenter(bool on)
+{
+    m_center = on;
+    update();
+}
+
+void PaintedPicture::setTransparent(bool on)
+{
+    m_transparent = on;
+    update();
+}
+
+QRect PaintedPicture::pictureRect() const
+{
+    if (m_stretch)
+        return rect();
+    QRect r(QPoint(0, 0), m_picture.size());
+    if (m_center)
+        r.moveTo((width() - r.width()) / 2, (height() - r.height()) / 2);
+    return r;
+}
+
+QImage PaintedPicture::paintedPicture() const
+{
+    if (!m_transparent || m_picture.isNull())
+        return m_picture;
+    if (m_masked.isNull()) {
+        QImage masked = m_picture.convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = masked.pixel(0, masked.height() - 1) | 0xFF000000u;
+        for (int y = 0; y < masked.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(masked.scanLine(y));
+            for (int x = 0; x < masked.width(); ++x)
+                if (line[x] == key)
+                    line[x] = 0;
+        }
+        m_masked = std::move(masked);
+    }
+    return m_masked;
+}
+
+void PaintedPicture::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter p(this);
+    const QRect target = pictureRect();
+    const QImage image = paintedPicture();
+    if (target.size() == image.size())
+        p.drawImage(target.topLeft(), image);
+    else
+        p.drawImage(target, image);
+}
+
+} // namespace platform

@@ -1,0 +1,162 @@
+#pragma once
+#include "platform/Colour.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform {
+
+// The menu windows are drawn from small controls that paint themselves over their
+// parent: labels sized to their text and pictures. They keep the stacking order of
+// creation (later ones in front), react to the mouse over their whole rectangle, and
+// never pass mouse moves or clicks on to the window behind them: a control without a
+// handler simply swallows them.
+//
+// Common to both:
+//   tag() / setTag()          an integer the windows use to find what a control stands for
+//   setOnClick(h)             h runs when the left button is pressed and released over it;
+//                             an empty handler removes it
+//   setOnMouseMove(h)         h runs at every mouse move over it (tracking is on, no
+//                             button needs to be held)
+//   bringToFront()            puts it in front of its siblings
+//   visible() / setVisible()  its own flag (true from creation), whether or not the
+//                             window is shown yet
+//   setLeft() / setTop()      place; size, cursor, tool tip are QWidget's own
+class PaintedControl : public QWidget
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<void(PaintedControl &sender)>;
+
+    explicit PaintedControl(QWidget *parent = nullptr);
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    void setOnClick(Handler handler) { m_onClick = std::move(handler); }
+    void setOnMouseMove(Handler handler) { m_onMouseMove = std::move(handler); }
+    bool hasOnClick() const { return bool(m_onClick); }
+    bool hasOnMouseMove() const { return bool(m_onMouseMove); }
+
+    void bringToFront() { raise(); }
+    bool visible() const { return !isHidden(); }
+    void setLeft(int left) { move(left, y()); }
+    void setTop(int top) { move(x(), top); }
+
+    // What a click or a move does, as the mouse would trigger it (also for tests).
+    void click();
+    void mouseMoved();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    int m_tag = 0;
+    bool m_pressed = false;
+    Handler m_onClick;
+    Handler m_onMouseMove;
+};
+
+// A line of text. With autoSize (the default) its size is the text's: the advance
+// width of the caption and the font's line height; an empty caption measures as one
+// blank, so it keeps a line's height. The text is drawn from the top-left corner;
+// with a fixed width, alignment places it. Over a non-transparent label the
+// rectangle is first filled with color().
+//
+// showAccelChar (off by default here) makes "&x" underline x and "&&" show one "&";
+// off, an ampersand is an ordinary character.
+class PaintedLabel : public PaintedControl
+{
+    Q_OBJECT
+public:
+    explicit PaintedLabel(QWidget *parent = nullptr, const QString &text = QString());
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+
+    TColor fontColor() const { return m_fontColor; }
+    void setFontColor(TColor colour);
+    // Family, size in points (px = round(pt * 96 / 72)), bold, italic.
+    void setFontSpec(const QString &family, int points, bool bold, bool italic);
+    // font() / setFont() are QWidget's; a new font resizes an auto-sized label.
+
+    bool transparent() const { return m_transparent; }
+    void setTransparent(bool on);
+    TColor color() const { return m_color; }
+    void setColor(TColor colour);
+
+    bool autoSize() const { return m_autoSize; }
+    void setAutoSize(bool on);
+    // Left, right or centre (Qt::AlignLeft / AlignRight / AlignHCenter). A right-aligned
+    // auto-sized label keeps its right edge when its text changes width.
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment alignment);
+    bool showAccelChar() const { return m_showAccelChar; }
+    void setShowAccelChar(bool on);
+
+    // The size the label takes for its text and font.
+    QSize textSize() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    int textFlags() const;
+    void adjustBounds();
+
+    QString m_text;
+    TColor m_fontColor = 0;
+    TColor m_color = 0xFFFFFF;
+    bool m_transparent = true;
+    bool m_autoSize = true;
+    bool m_showAccelChar = false;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+};
+
+// A picture. Drawn at the top-left corner, or centred (center), or scaled to the
+// control (stretch, nearest pixel). With autoSize the control takes the picture's
+// size whenever the picture changes. A transparent picture is drawn without the
+// pixels of the colour of its lower-left pixel.
+class PaintedPicture : public PaintedControl
+{
+    Q_OBJECT
+public:
+    explicit PaintedPicture(QWidget *parent = nullptr);
+
+    const QImage &picture() const { return m_picture; }
+    void setPicture(QImage picture);
+
+    bool autoSize() const { return m_autoSize; }
+    void setAutoSize(bool on);
+    bool stretch() const { return m_stretch; }
+    void setStretch(bool on);
+    bool center() const { return m_center; }
+    void setCenter(bool on);
+    bool transparent() const { return m_transparent; }
+    void setTransparent(bool on);
+
+    // Where the picture lands inside the control.
+    QRect pictureRect() const;
+    // The picture as painted: with the transparent colour's pixels see-through.
+    QImage paintedPicture() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage m_picture;
+    mutable QImage m_masked; // cache of the see-through copy
+    bool m_autoSize = false;
+    bool m_stretch = false;
+    bool m_center = false;
+    bool m_transparent = false;
+};
+
+} // namespace platform
