@@ -1,0 +1,180 @@
+#include "platform/ProcessStarter.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace platform {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+class DetachedStarter : public ProcessStarter
+{
+public:
+    bool start(const QString &commandLine, const QString &workingFolder) override
+    {
+        // Authors often leave a blank after the item's prefix; it names no program.
+        qsizetype first = 0;
+        while (first < commandLine.size() && isBlank(commandLine[first]))
+            ++first;
+        QStringList args = splitCommandLine(commandLine.mid(first));
+        if (args.isEmpty() || args.front().isEmpty())
+            return false;
+        const QString program = findProgram(args.takeFirst(), QDir::currentPath(), programFolder(),
+                                            qEnvironmentVariable("PATH"));
+        if (program.isEmpty())
+            return false;
+        const QString folder = absoluteFsPath(workingFolder.isEmpty() ? QStringLiteral(".") : workingFolder);
+        if (!QFileInfo(folder).isDir())
+            return false;
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(args);
+        process.setWorkingDirectory(folder);
+        // The menu's own terminal input is not the started program's business.
+        process.setStandardInputFile(QProcess::nullDevice());
+        return process.startDetached();
+    }
+};
+
+DetachedStarter g_detached;
+ProcessStarter *g_starter = &g_detached;
+
+// "tool.exe" -> "tool" (any case of the suffix); empty when there is no such suffix.
+QString withoutExe(const QString &name)
+{
+    if (name.size() > 4 && name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        return name.left(name.size() - 4);
+    return QString();
+}
+
+QString firstFile(const QDir &dir, const QString &name, bool mustBeExecutable)
+{
+    for (const QString &candidate : {name, withoutExe(name)}) {
+        if (candidate.isEmpty())
+            continue;
+        const QFileInfo info(dir.absoluteFilePath(candidate));
+        if (info.isFile() && (!mustBeExecutable || info.isExecutable()))
+            return QDir::cleanPath(info.absoluteFilePath());
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList splitCommandLine(const QString &line)
+{
+    QStringList args;
+    const qsizetype n = line.size();
+    if (n == 0)
+        return args;
+
+    qsizetype i = 0;
+    QString program;
+    if (line[0] == u'"') {
+        for (i = 1; i < n && line[i] != u'"'; ++i)
+            program += line[i];
+        if (i < n)
+            ++i;
+    } else {
+        for (; i < n && !isBlank(line[i]); ++i)
+            program += line[i];
+    }
+    args << program;
+
+    for (;;) {
+        while (i < n && isBlank(line[i]))
+            ++i;
+        if (i >= n)
+            break;
+        QString arg;
+        int quotes = 0; // 0 outside a group, 1 inside; 2 and 3 only while counting a run
+        while (i < n && !(quotes == 0 && isBlank(line[i]))) {
+            if (line[i] == u'\\') {
+                qsizetype run = 0;
+                while (i < n && line[i] == u'\\') {
+                    ++run;
+                    ++i;
+                }
+                if (i >= n || line[i] != u'"') {
+                    arg += QString(run, u'\\');
+                    continue;
+                }
+                arg += QString(run / 2, u'\\');
+                if (run % 2 == 0) {
+                    ++quotes;
+                } else {
+                    arg += u'"';
+                }
+            } else if (line[i] == u'"') {
+                ++quotes;
+            } else {
+                arg += line[i++];
+                continue;
+            }
+            // At a quote: count the run of quotes that follows it.
+            ++i;
+            while (i < n && line[i] == u'"') {
+                ++i;
+                if (++quotes == 3) {
+                    arg += u'"';
+                    quotes = 0;
+                }
+            }
+            if (quotes == 2)
+                quotes = 0;
+        }
+        args << arg;
+    }
+    return args;
+}
+
+QString findProgram(const QString &name, const QString &currentFolder, const QString &ownFolder,
+                    const QString &pathVariable)
+{
+    const QString fsName = toFsPath(name);
+    if (fsName.isEmpty())
+        return QString();
+    if (fsName.contains(u'/'))
+        return firstFile(QDir(currentFolder), fsName, false);
+    if (!ownFolder.isEmpty()) {
+        const QString own = firstFile(QDir(ownFolder), fsName, false);
+        if (!own.isEmpty())
+            return own;
+    }
+    for (const QString &folder : pathVariable.split(u':', Qt::SkipEmptyParts)) {
+        const QString found = firstFile(QDir(folder), fsName, true);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
+bool startProcess(const QString &commandLine, const QString &workingFolder)
+{
+    return g_starter->start(commandLine, workingFolder);
+}
+
+ProcessRecorder::ProcessRecorder() : m_previous(g_starter)
+{
+    g_starter = this;
+}
+
+ProcessRecorder::~ProcessRecorder()
+{
+    g_starter = m_previous;
+}
+
+bool ProcessRecorder::start(const QString &commandLine, const QString &workingFolder)
+{
+    started.append({commandLine, workingFolder});
+    return answers.isEmpty() ? defaultResult : answers.takeFirst();
+}
+
+} // namespace platform

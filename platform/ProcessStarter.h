@@ -1,0 +1,62 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Splits a command line the way a Windows program receives it. The program name
+// ends at the first blank, or at the closing quote when it starts with one, and
+// knows no escapes. Later arguments are grouped by double quotes; backslashes are
+// literal except in a run that ends at a quote (2n of them give n and a quote that
+// groups, 2n+1 give n and a literal quote); three quotes in a row give one literal
+// quote.
+QStringList splitCommandLine(const QString &commandLine);
+
+// The program file a command names, found as the menu's own platform finds it: a
+// name with a folder part relative to currentFolder; a bare name first in ownFolder,
+// then in the folders of pathVariable. A name ending in ".exe" that is not there is
+// tried without it. Empty when nothing is found.
+QString findProgram(const QString &name, const QString &currentFolder, const QString &ownFolder,
+                    const QString &pathVariable);
+
+// The seam for starting programs. The default splits the command line, looks the
+// program up (current folder, the running program's folder, PATH) and starts it
+// detached in workingFolder; tests install a ProcessRecorder instead.
+class ProcessStarter
+{
+public:
+    virtual ~ProcessStarter() = default;
+    // True only when the program really started (its exec succeeded). Never waits.
+    virtual bool start(const QString &commandLine, const QString &workingFolder) = 0;
+};
+
+// Starts through the installed service.
+bool startProcess(const QString &commandLine, const QString &workingFolder);
+
+// While alive, starts are recorded instead of made; each answer is taken from the
+// queue (defaultResult when it runs dry).
+class ProcessRecorder : public ProcessStarter
+{
+public:
+    ProcessRecorder();
+    ~ProcessRecorder() override;
+    ProcessRecorder(const ProcessRecorder &) = delete;
+    ProcessRecorder &operator=(const ProcessRecorder &) = delete;
+
+    bool start(const QString &commandLine, const QString &workingFolder) override;
+
+    struct Start
+    {
+        QString commandLine;
+        QString workingFolder;
+    };
+    QList<Start> started;
+    QList<bool> answers;
+    bool defaultResult = true;
+
+private:
+    ProcessStarter *m_previous;
+};
+
+} // namespace platform

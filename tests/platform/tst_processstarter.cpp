@@ -1,0 +1,239 @@
+#include "platform/ProcessStarter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+bool writeScript(const QString &path, const QByteArray &text, bool executable = true)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+        return false;
+    f.close();
+    QFile::Permissions p = QFile::ReadOwner | QFile::WriteOwner;
+    if (executable)
+        p |= QFile::ExeOwner;
+    return f.setPermissions(p);
+}
+
+// A program that records its working folder and arguments, NUL-separated, into
+// record; written to a temporary name first so a reader never sees half of it.
+QByteArray recorderScript(const QString &record)
+{
+    const QByteArray r = QFile::encodeName(record);
+    return "#!/bin/sh\n"
+           "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" + r + ".part'\n"
+           "mv '" + r + ".part' '" + r + "'\n";
+}
+
+} // namespace
+
+class TestProcessStarter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void splitCommandLine_data();
+    void splitCommandLine();
+    void findProgram_data();
+    void findProgram();
+
+    void startsWithArgumentsInFolder_data();
+    void startsWithArgumentsInFolder();
+    void failedStartsReportFailure_data();
+    void failedStartsReportFailure();
+    void recorderTakesStartsInstead();
+
+private:
+    QStringList readRecord();
+
+    QTemporaryDir m_dir;
+    QString m_previousCurrent;
+};
+
+void TestProcessStarter::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_previousCurrent = QDir::currentPath();
+    QDir root(m_dir.path());
+    for (const char *folder : {"cur/sub", "own", "pathA", "pathB", "work folder"})
+        QVERIFY(root.mkpath(QString::fromLatin1(folder)));
+    const QByteArray noop = "#!/bin/sh\nexit 0\n";
+    QVERIFY(writeScript(root.filePath("cur/sub/tool"), noop));
+    QVERIFY(writeScript(root.filePath("own/owned"), noop, false));
+    QVERIFY(writeScript(root.filePath("own/both"), noop));
+    QVERIFY(writeScript(root.filePath("own/kept.exe"), noop));
+    QVERIFY(writeScript(root.filePath("own/kept"), noop));
+    QVERIFY(writeScript(root.filePath("pathA/both"), noop));
+    QVERIFY(writeScript(root.filePath("pathA/onpath"), noop));
+    QVERIFY(writeScript(root.filePath("pathB/noexec"), noop, false));
+
+    QVERIFY(writeScript(root.filePath("cur/sub/rec.sh"), recorderScript(root.filePath("record"))));
+    QVERIFY(writeScript(root.filePath("cur/badinterp"), "#!/no/such/interpreter\n"));
+    QVERIFY(writeScript(root.filePath("cur/plain.txt"), "just text\n", false));
+    QVERIFY(writeScript(root.filePath("cur/textexec"), "just text, no interpreter line\n"));
+    QVERIFY(QDir::setCurrent(root.filePath("cur")));
+}
+
+void TestProcessStarter::cleanupTestCase()
+{
+    QDir::setCurrent(m_previousCurrent);
+}
+
+void TestProcessStarter::splitCommandLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("blanks separate") << "a b\tc" << QStringList{"a", "b", "c"};
+    QTest::newRow("runs of blanks") << "a   b  " << QStringList{"a", "b"};
+    QTest::newRow("quoted program with blanks")
+        << R"("C:\Program Files\Tool\tool.exe" -x)" << QStringList{R"(C:\Program Files\Tool\tool.exe)", "-x"};
+    QTest::newRow("program ends at its closing quote") << R"("a b"c d)" << QStringList{"a b", "c", "d"};
+    QTest::newRow("program knows no escapes") << R"(a\"b c)" << QStringList{R"(a\"b)", "c"};
+    QTest::newRow("program quote never closed") << R"("tool.exe -x)" << QStringList{"tool.exe -x"};
+    QTest::newRow("quoted argument") << R"(p "two words" x)" << QStringList{"p", "two words", "x"};
+    QTest::newRow("quotes inside a word") << R"(p a"b c"d)" << QStringList{"p", "ab cd"};
+    QTest::newRow("backslashes are literal") << R"(p C:\dir\\file)" << QStringList{"p", R"(C:\dir\\file)"};
+    QTest::newRow("trailing backslash") << R"(p dir\)" << QStringList{"p", R"(dir\)"};
+    QTest::newRow("odd backslashes escape a quote") << R"(p a\"b)" << QStringList{"p", R"(a"b)"};
+    QTest::newRow("even backslashes before a quote") << R"(p "a\\" b)" << QStringList{"p", R"(a\)", "b"};
+    QTest::newRow("three backslashes and a quote") << R"(p a\\\"b)" << QStringList{"p", R"(a\"b)"};
+    QTest::newRow("quoted folder ending in a backslash")
+        << R"(p "C:\dir\" x)" << QStringList{"p", R"(C:\dir" x)"};
+    QTest::newRow("empty argument") << R"(p "" x)" << QStringList{"p", "", "x"};
+    QTest::newRow("argument quote never closed") << R"(p "open arg)" << QStringList{"p", "open arg"};
+    QTest::newRow("three quotes give one") << R"(p a"""b)" << QStringList{"p", R"(a"b)"};
+    QTest::newRow("doubled quote inside a group ends it") << R"(p "a""b c")" << QStringList{"p", R"(a"b)", "c"};
+    QTest::newRow("player line") << R"("Glimpo" "pics\photo 1.jpg")" << QStringList{"Glimpo", R"(pics\photo 1.jpg)"};
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("empty quoted program") << R"("" x)" << QStringList{"", "x"};
+}
+
+void TestProcessStarter::splitCommandLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, args);
+    QCOMPARE(platform::splitCommandLine(line), args);
+}
+
+void TestProcessStarter::findProgram_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("found"); // relative to the temporary folder; empty: none
+    QTest::newRow("folder part, backslash") << R"(sub\tool)" << "cur/sub/tool";
+    QTest::newRow("folder part, dot") << "./sub/tool" << "cur/sub/tool";
+    QTest::newRow("folder part, .exe dropped") << R"(sub\tool.exe)" << "cur/sub/tool";
+    QTest::newRow("folder part, missing") << R"(sub\none)" << "";
+    QTest::newRow("absolute") << "@/own/both" << "own/both";
+    QTest::newRow("own folder, even without exec bit") << "owned" << "own/owned";
+    QTest::newRow("own folder before PATH") << "both" << "own/both";
+    QTest::newRow("existing .exe is taken as named") << "kept.exe" << "own/kept.exe";
+    QTest::newRow("on PATH") << "onpath" << "pathA/onpath";
+    QTest::newRow("on PATH, .EXE dropped") << "onpath.EXE" << "pathA/onpath";
+    QTest::newRow("PATH needs the exec bit") << "noexec" << "";
+    QTest::newRow("bare name is not looked for below") << "tool" << "";
+    QTest::newRow("missing") << "nothing.exe" << "";
+    QTest::newRow("folder is no program") << "sub" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestProcessStarter::findProgram()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, found);
+    const QString root = m_dir.path();
+    name.replace(u'@', root);
+    const QString path = root + "/pathA:" + root + "/pathB";
+    const QString expected = found.isEmpty() ? QString() : root + u'/' + found;
+    QCOMPARE(platform::findProgram(name, root + "/cur", root + "/own", path), expected);
+}
+
+QStringList TestProcessStarter::readRecord()
+{
+    QFile f(m_dir.filePath("record"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    lines.removeLast();
+    return lines;
+}
+
+void TestProcessStarter::startsWithArgumentsInFolder_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("workingFolder");
+    QTest::addColumn<QStringList>("record"); // working folder, then the arguments
+    const QString root = m_dir.path();
+    QTest::newRow("relative program, quoted argument")
+        << R"(sub\rec.sh "two words" -x)" << "../work folder"
+        << QStringList{root + "/work folder", "two words", "-x"};
+    QTest::newRow("quoted absolute program, in the current folder")
+        << QString(u'"' + root + R"(/cur/sub/rec.sh" a\"b)") << "."
+        << QStringList{root + "/cur", R"(a"b)"};
+    QTest::newRow("blank before the program, .exe dropped")
+        << R"(  sub\rec.sh.exe "pics\photo 1.jpg")" << R"(sub\)"
+        << QStringList{root + "/cur/sub", R"(pics\photo 1.jpg)"};
+}
+
+void TestProcessStarter::startsWithArgumentsInFolder()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(QString, workingFolder);
+    QFETCH(QStringList, record);
+    QFile::remove(m_dir.filePath("record"));
+    QVERIFY(platform::startProcess(commandLine, workingFolder));
+    QTRY_VERIFY(QFile::exists(m_dir.filePath("record")));
+    QCOMPARE(readRecord(), record);
+}
+
+void TestProcessStarter::failedStartsReportFailure_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("workingFolder");
+    QTest::newRow("empty command line") << "" << ".";
+    QTest::newRow("blanks only") << "   " << ".";
+    QTest::newRow("missing program") << "nosuchprogram.exe -x" << ".";
+    QTest::newRow("player never configured") << R"("<Error>" "photo.jpg")" << ".";
+    QTest::newRow("no exec bit") << "./plain.txt" << ".";
+    QTest::newRow("interpreter missing") << "./badinterp" << ".";
+    QTest::newRow("not a program format") << "./textexec" << ".";
+    QTest::newRow("a folder") << "./sub" << ".";
+    QTest::newRow("working folder missing") << R"(sub\rec.sh)" << "no/such/folder";
+}
+
+void TestProcessStarter::failedStartsReportFailure()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(QString, workingFolder);
+    QFile::remove(m_dir.filePath("record"));
+    QVERIFY(!platform::startProcess(commandLine, workingFolder));
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(m_dir.filePath("record")));
+}
+
+void TestProcessStarter::recorderTakesStartsInstead()
+{
+    QFile::remove(m_dir.filePath("record"));
+    {
+        platform::ProcessRecorder recorder;
+        recorder.answers = {false};
+        QVERIFY(!platform::startProcess(R"(sub\rec.sh a)", "."));
+        QVERIFY(platform::startProcess(R"(sub\rec.sh b)", "sub"));
+        QCOMPARE(recorder.started.size(), 2);
+        QCOMPARE(recorder.started[1].commandLine, QString(R"(sub\rec.sh b)"));
+        QCOMPARE(recorder.started[1].workingFolder, QString("sub"));
+    }
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(m_dir.filePath("record")));
+    // Gone: real starts again.
+    QVERIFY(platform::startProcess(R"(sub\rec.sh c)", "."));
+    QTRY_VERIFY(QFile::exists(m_dir.filePath("record")));
+}
+
+QTEST_GUILESS_MAIN(TestProcessStarter)
+#include "tst_processstarter.moc"

@@ -1,0 +1,48 @@
+#include "platform/ShellOpen.h"
+
+#include <QDir>
+#include <QTest>
+
+class TestShellOpen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void url_data();
+    void url();
+    void recorderTakesOpensInstead();
+};
+
+void TestShellOpen::url_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("web address") << "http://example.org/a b?q=1" << QUrl("http://example.org/a%20b?q=1");
+    QTest::newRow("mail") << "mailto:someone@example.org" << QUrl("mailto:someone@example.org");
+    QTest::newRow("scheme with digits and dashes") << "ms-x2:thing" << QUrl("ms-x2:thing");
+    QTest::newRow("file URL") << "file:///tmp/a.pdf" << QUrl("file:///tmp/a.pdf");
+    QTest::newRow("relative document") << R"(docs\manual.pdf)" << QUrl::fromLocalFile("/disk/docs/manual.pdf");
+    QTest::newRow("relative folder") << "docs" << QUrl::fromLocalFile("/disk/docs");
+    QTest::newRow("dot dot") << R"(..\other\a.htm)" << QUrl::fromLocalFile("/other/a.htm");
+    QTest::newRow("drive letter is no scheme") << R"(C:\docs\a.pdf)" << QUrl::fromLocalFile("/disk/C:/docs/a.pdf");
+    QTest::newRow("absolute") << "/srv/a b.txt" << QUrl::fromLocalFile("/srv/a b.txt");
+    QTest::newRow("digit first is no scheme") << "3d:model.obj" << QUrl::fromLocalFile("/disk/3d:model.obj");
+    QTest::newRow("empty") << "" << QUrl();
+}
+
+void TestShellOpen::url()
+{
+    QFETCH(QString, text);
+    QFETCH(QUrl, url);
+    QCOMPARE(platform::shellOpenUrl(text, "/disk"), url);
+}
+
+void TestShellOpen::recorderTakesOpensInstead()
+{
+    platform::ShellRecorder recorder;
+    recorder.result = false;
+    QVERIFY(!platform::shellOpen("readme.htm"));
+    QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(QDir::current().absoluteFilePath("readme.htm"))});
+}
+
+QTEST_GUILESS_MAIN(TestShellOpen)
+#include "tst_shellopen.moc"
