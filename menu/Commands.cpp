@@ -1,0 +1,147 @@
+#include "menu/Commands.h"
+#include "menu/Sound.h"
+
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/ProcessStarter.h"
+#include "platform/ShellOpen.h"
+
+#include <QFileInfo>
+
+namespace discora {
+
+namespace {
+
+bool isFolderSeparator(QChar c)
+{
+    return c == u'\\' || c == u'/' || c == u':';
+}
+
+qsizetype lastFolderSeparator(const QString &path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i)
+        if (isFolderSeparator(path[i]))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+bool IsAlbumRef(const QString &itemText, int &number)
+{
+    if (!itemText.startsWith(QLatin1String("<album"), Qt::CaseInsensitive))
+        return false;
+    // Whatever closes the reference is dropped unread.
+    const QString digits = itemText.mid(6, itemText.size() - 7);
+    const auto n = platform::parseInteger(digits);
+    if (!n || *n < 0)
+        return false;
+    number = *n;
+    return true;
+}
+
+bool IsTextItem(const QString &itemText, QString &path)
+{
+    if (!itemText.startsWith(QLatin1String("TXT:")))
+        return false;
+    path = itemText.mid(4);
+    return true;
+}
+
+bool NeedsSilence(const QString &itemText)
+{
+    return !itemText.startsWith(QLatin1String("CMM:"));
+}
+
+ItemAction ClassifyItem(const QString &itemText, bool albumRefs)
+{
+    ItemAction action;
+    if (albumRefs && IsAlbumRef(itemText, action.album))
+        action.kind = ItemKind::Album;
+    else if (IsTextItem(itemText, action.path))
+        action.kind = ItemKind::Text;
+    else if (itemText.startsWith(QLatin1String("LNK:")))
+        action.kind = ItemKind::ShellLink;
+    else if (itemText.startsWith(QLatin1String("CMD:")))
+        action.kind = ItemKind::Command;
+    else if (itemText.startsWith(QLatin1String("CMM:")))
+        action.kind = ItemKind::CommandWithMusic;
+    return action;
+}
+
+QString UnquoteFirst(const QString &commandLine)
+{
+    if (!commandLine.startsWith(u'"'))
+        return commandLine;
+    const qsizetype close = commandLine.indexOf(u'"', 1);
+    return close < 0 ? QString() : commandLine.mid(1, close - 1);
+}
+
+QString FileTitle(const QString &path)
+{
+    const QString name = path.mid(lastFolderSeparator(path) + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString CommandFolder(const QString &commandLine)
+{
+    const QString program = UnquoteFirst(commandLine);
+    const QString folder = program.left(lastFolderSeparator(program) + 1);
+    if (folder.isEmpty() || !QFileInfo(platform::absoluteFsPath(folder)).isDir())
+        return QStringLiteral(".");
+    return folder;
+}
+
+CommandPlan PlanCommand(const QString &player, const QString &itemText)
+{
+    CommandPlan plan;
+    plan.workingFolder = QStringLiteral(".");
+    const QString prefix = itemText.left(4);
+    if (prefix == QLatin1String("LNK:")) {
+        plan.shell = true;
+        plan.target = itemText.mid(4);
+    } else if (prefix == QLatin1String("CMD:") || prefix == QLatin1String("CMM:")) {
+        plan.target = itemText.mid(4);
+        plan.workingFolder = CommandFolder(plan.target);
+    } else {
+        plan.target = u'"' + player + QLatin1String("\" \"") + itemText + u'"';
+    }
+    return plan;
+}
+
+bool RunCommand(const QString &player, const QString &itemText)
+{
+    const CommandPlan plan = PlanCommand(player, itemText);
+    if (plan.shell) {
+        // The desktop reports its own failures.
+        platform::shellOpen(plan.target);
+        return true;
+    }
+    if (platform::startProcess(plan.target, plan.workingFolder))
+        return true;
+    platform::messageBox(QStringLiteral("Error executing the command:\r\r%1").arg(plan.target),
+                         QStringLiteral("Error"), platform::MsgIcon::Error);
+    return false;
+}
+
+void ItemClick(const QString &player, const QString &itemText, const ItemClickHandlers &handlers)
+{
+    const ItemAction action = ClassifyItem(itemText, bool(handlers.showAlbum));
+    if (action.kind == ItemKind::Album) {
+        handlers.showAlbum(action.album);
+        return;
+    }
+    if (action.kind == ItemKind::Text) {
+        if (handlers.showText)
+            handlers.showText(action.path, FileTitle(action.path));
+        return;
+    }
+    if (NeedsSilence(itemText))
+        StopBackgroundSound();
+    if (!RunCommand(player, itemText) && handlers.appActivate)
+        handlers.appActivate();
+}
+
+} // namespace discora

@@ -1,0 +1,64 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+class QObject;
+
+namespace discora {
+
+// The background sound: one device for the whole program.
+
+// True from a successful open by StartBackgroundSound until StopBackgroundSound.
+bool SoundPlaying();
+
+// The full path of the sound file last opened.
+QString SoundFileName();
+
+// Opens fileName (".WAV", ".MID" or ".RMI", any case; relative to the current
+// folder) and plays it once; notify(code) is called later on the UI thread while
+// window lives, code 1 when the sound played to its end. False when it already
+// plays (nothing changes), for another type (after an error box), and, silently,
+// when the file or the audio output cannot be used.
+bool StartBackgroundSound(const QString &fileName, QObject *window, std::function<void(int code)> notify);
+
+// Closes the device if one is open. A notification of the play it ends, or of any
+// play before, is no longer passed on.
+void StopBackgroundSound();
+
+// The main window's side of the loop: the configured file, the user's switch, and
+// what activation, the end of play and the two sound pictures do with them.
+class BackgroundSound
+{
+public:
+    // window receives the end-of-play notifications; it must outlive this object.
+    explicit BackgroundSound(QObject *window);
+    // The window's destruction closes the device.
+    ~BackgroundSound();
+    BackgroundSound(const BackgroundSound &) = delete;
+    BackgroundSound &operator=(const BackgroundSound &) = delete;
+
+    // The configured file as written; the switch is on exactly when it is not empty.
+    void setSoundFile(const QString &fileName);
+    QString soundFile() const { return m_file; }
+    bool soundOn() const { return m_on; }
+
+    // Application activation: start when switched on and the window is visible. A
+    // sound already playing goes on undisturbed.
+    void activate(bool windowVisible);
+    // The end of a play: close, and start again only when it played to its end.
+    void playEnded(int code);
+    // The crossed-out loudspeaker clicked (only with a configured file).
+    void switchOn();
+    // The loudspeaker clicked.
+    void switchOff();
+
+private:
+    void start(const QString &fileName);
+
+    QObject *m_window;
+    QString m_file;
+    bool m_on = false;
+};
+
+} // namespace discora

@@ -1,0 +1,277 @@
+#include "menu/Sound.h"
+
+#include "platform/MessageBox.h"
+#include "platform/SoundDevice.h"
+#include "tests/platform/SoundFixtures.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class TestSound : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void fileTypes_data();
+    void fileTypes();
+    void startWhilePlayingChangesNothing();
+    void stopWhenSilentDoesNothing();
+
+    void loopsUntilSwitchedOff();
+    void endOfPlayRestartsOnlyAfterFullPlay_data();
+    void endOfPlayRestartsOnlyAfterFullPlay();
+    void activationStartsOnlyWhenWanted_data();
+    void activationStartsOnlyWhenWanted();
+    void switchingOffAndOnAtOnceKeepsPlaying();
+    void unsupportedTypeIsToldAtEachActivation();
+    void silentWithoutAudioOutput();
+    void destructionCloses();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previousCurrent;
+    std::unique_ptr<fixtures::CountingSoundDevice> m_device;
+    std::unique_ptr<platform::SoundDeviceOverride> m_override;
+};
+
+void TestSound::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_previousCurrent = QDir::currentPath();
+    QDir root(m_dir.path());
+    QVERIFY(root.mkpath("sounds"));
+    QVERIFY(fixtures::writeFile(root.filePath("short.wav"), fixtures::waveBytes(250)));
+    QVERIFY(fixtures::writeFile(root.filePath("long.wav"), fixtures::waveBytes(30000)));
+    QVERIFY(fixtures::writeFile(root.filePath("MUSIC.WAV"), fixtures::waveBytes(30000)));
+    QVERIFY(fixtures::writeFile(root.filePath("sounds/song.mid"), fixtures::midiBytes(30000)));
+    QVERIFY(fixtures::writeFile(root.filePath("song.rmi"), fixtures::riffMidiBytes(fixtures::midiBytes(30000))));
+    QVERIFY(fixtures::writeFile(root.filePath("song.mp3"), "ID3"));
+    QVERIFY(QDir::setCurrent(root.path()));
+}
+
+void TestSound::init()
+{
+    m_device = std::make_unique<fixtures::CountingSoundDevice>();
+    m_override = std::make_unique<platform::SoundDeviceOverride>(*m_device);
+}
+
+void TestSound::cleanup()
+{
+    discora::StopBackgroundSound();
+    m_override.reset();
+    m_device.reset();
+    qputenv("SDL_AUDIODRIVER", "dummy");
+}
+
+void TestSound::cleanupTestCase()
+{
+    QDir::setCurrent(m_previousCurrent);
+}
+
+void TestSound::fileTypes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("plays");
+    QTest::addColumn<QString>("message"); // empty: none
+    QTest::newRow("wave") << "long.wav" << true << "";
+    QTest::newRow("upper-case wave") << "MUSIC.WAV" << true << "";
+    QTest::newRow("midi in a folder, backslash") << R"(sounds\song.mid)" << true << "";
+    QTest::newRow("riff midi") << "song.rmi" << true << "";
+    QTest::newRow("missing file: silent") << "missing.wav" << false << "";
+    QTest::newRow("mp3") << "song.mp3" << false << "Audio format not supported (.MP3).";
+    QTest::newRow("no extension") << "music" << false << "Audio format not supported ().";
+    QTest::newRow("dot only in a folder") << R"(sounds.d\music)" << false << "Audio format not supported ().";
+    QTest::newRow("extension after a colon") << "a.wav:b" << false << "Audio format not supported ().";
+}
+
+void TestSound::fileTypes()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, plays);
+    QFETCH(QString, message);
+    platform::MessageRecorder boxes;
+    QObject window;
+    QCOMPARE(discora::StartBackgroundSound(file, &window, {}), plays);
+    QCOMPARE(discora::SoundPlaying(), plays);
+    if (message.isEmpty()) {
+        QVERIFY(boxes.shown.isEmpty());
+    } else {
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].text, message);
+        QCOMPARE(boxes.shown[0].caption, QString("Error"));
+        QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Error);
+        QCOMPARE(m_device->opens, 0);
+    }
+    if (plays)
+        QCOMPARE(discora::SoundFileName(), QDir::current().absoluteFilePath(QString(file).replace(u'\\', u'/')));
+}
+
+void TestSound::startWhilePlayingChangesNothing()
+{
+    QObject window;
+    QVERIFY(discora::StartBackgroundSound("long.wav", &window, {}));
+    QVERIFY(!discora::StartBackgroundSound("MUSIC.WAV", &window, {}));
+    QCOMPARE(m_device->opens, 1);
+    QCOMPARE(m_device->closes, 0);
+    QVERIFY(discora::SoundPlaying());
+    QVERIFY(discora::SoundFileName().endsWith("/long.wav"));
+}
+
+void TestSound::stopWhenSilentDoesNothing()
+{
+    discora::StopBackgroundSound();
+    QCOMPARE(m_device->closes, 0);
+    QVERIFY(!discora::SoundPlaying());
+}
+
+void TestSound::loopsUntilSwitchedOff()
+{
+    QObject window;
+    discora::BackgroundSound sound(&window);
+    sound.setSoundFile("short.wav");
+    QVERIFY(sound.soundOn());
+    sound.activate(true);
+    QVERIFY(discora::SoundPlaying());
+    // Each round plays out, closes, and opens the file again from its start.
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->opens >= 3, 15000);
+    QVERIFY(discora::SoundPlaying());
+
+    sound.switchOff();
+    QVERIFY(!sound.soundOn());
+    QVERIFY(!discora::SoundPlaying());
+    const int opens = m_device->opens;
+    QTest::qWait(600);
+    QCOMPARE(m_device->opens, opens);
+    sound.activate(true); // switched off: activation leaves it silent
+    QVERIFY(!discora::SoundPlaying());
+
+    sound.switchOn();
+    QVERIFY(sound.soundOn());
+    QVERIFY(discora::SoundPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->opens >= opens + 2, 15000);
+}
+
+void TestSound::endOfPlayRestartsOnlyAfterFullPlay_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("playing");
+    QTest::newRow("played to its end") << int(platform::SoundNotifySuccessful) << true;
+    QTest::newRow("closed") << int(platform::SoundNotifyAborted) << false;
+    QTest::newRow("failed") << int(platform::SoundNotifyFailure) << false;
+}
+
+void TestSound::endOfPlayRestartsOnlyAfterFullPlay()
+{
+    QFETCH(int, code);
+    QFETCH(bool, playing);
+    QObject window;
+    discora::BackgroundSound sound(&window);
+    sound.setSoundFile("long.wav");
+    sound.activate(true);
+    sound.playEnded(code);
+    QCOMPARE(m_device->closes, 1);
+    QCOMPARE(m_device->opens, playing ? 2 : 1);
+    QCOMPARE(discora::SoundPlaying(), playing);
+    QVERIFY(sound.soundOn());
+}
+
+void TestSound::activationStartsOnlyWhenWanted_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("playing");
+    QTest::newRow("visible") << "long.wav" << true << true;
+    QTest::newRow("hidden window") << "long.wav" << false << false;
+    QTest::newRow("no sound configured") << "" << true << false;
+}
+
+void TestSound::activationStartsOnlyWhenWanted()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, visible);
+    QFETCH(bool, playing);
+    QObject window;
+    discora::BackgroundSound sound(&window);
+    sound.setSoundFile(file);
+    QCOMPARE(sound.soundOn(), !file.isEmpty());
+    sound.activate(visible);
+    QCOMPARE(discora::SoundPlaying(), playing);
+    sound.activate(visible); // again: a playing sound goes on undisturbed
+    QCOMPARE(m_device->opens, playing ? 1 : 0);
+    sound.switchOn(); // without a file the switch stays off
+    QCOMPARE(sound.soundOn(), !file.isEmpty());
+}
+
+void TestSound::switchingOffAndOnAtOnceKeepsPlaying()
+{
+    QObject window;
+    discora::BackgroundSound sound(&window);
+    sound.setSoundFile("long.wav");
+    sound.activate(true);
+    sound.switchOff();
+    sound.switchOn();
+    // The close's notification arrives after the new start; it must not end it.
+    QTest::qWait(200);
+    QVERIFY(discora::SoundPlaying());
+    QCOMPARE(m_device->opens, 2);
+    QCOMPARE(m_device->closes, 1);
+}
+
+void TestSound::unsupportedTypeIsToldAtEachActivation()
+{
+    platform::MessageRecorder boxes;
+    QObject window;
+    discora::BackgroundSound sound(&window);
+    sound.setSoundFile("song.mp3");
+    sound.activate(true);
+    sound.activate(true);
+    QCOMPARE(boxes.shown.size(), 2);
+    QCOMPARE(boxes.shown[1].text, QString("Audio format not supported (.MP3)."));
+    QVERIFY(sound.soundOn());
+    QVERIFY(!discora::SoundPlaying());
+}
+
+void TestSound::silentWithoutAudioOutput()
+{
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    platform::MessageRecorder boxes;
+    QObject window;
+    discora::BackgroundSound sound(&window);
+    sound.setSoundFile("long.wav");
+    sound.activate(true);
+    QVERIFY(!discora::SoundPlaying());
+    sound.switchOff();
+    sound.switchOn();
+    QVERIFY(!discora::SoundPlaying());
+    QVERIFY(sound.soundOn());
+    QVERIFY(boxes.shown.isEmpty());
+    // An output that turns up later is used at the next activation.
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    sound.activate(true);
+    QVERIFY(discora::SoundPlaying());
+}
+
+void TestSound::destructionCloses()
+{
+    QObject window;
+    {
+        discora::BackgroundSound sound(&window);
+        sound.setSoundFile("long.wav");
+        sound.activate(true);
+        QVERIFY(discora::SoundPlaying());
+    }
+    QVERIFY(!discora::SoundPlaying());
+    QCOMPARE(m_device->closes, 1);
+    QTest::qWait(100); // the close's notification finds nobody to restart
+    QVERIFY(!discora::SoundPlaying());
+}
+
+QTEST_GUILESS_MAIN(TestSound)
+#include "tst_sound.moc"
