@@ -1,8 +1,10 @@
+#include "installer/Main.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tarvik"));
-    return 0;
+    return tarvik::runInstaller(app);
 }

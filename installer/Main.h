@@ -1,0 +1,103 @@
+#pragma once
+#include "platform/Paths.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QApplication;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+namespace tarvik {
+
+// The maker's web address shown under the folder field.
+inline const QString MakerWebAddress = QStringLiteral("www.discora.example");
+inline const QString ConfigFileName = QStringLiteral("Tarvik.ini");
+// The menu program, expected directly in the installation folder.
+inline const QString MenuProgramName = QStringLiteral("Discora");
+
+// Whether a copy source can be reached now: for "folder\*.*" (or another pattern in
+// the last component) the folder, otherwise the file or folder itself.
+bool SourcePresent(const QString &path);
+// What the disk prompt names: the folder with its separator for "folder\*.*",
+// otherwise the last component.
+QString DiskPromptName(const QString &path);
+
+// Where the window goes: centred on the screen, vertically in the height a task bar
+// along the top or bottom edge leaves free (a bar along a side edge takes no height).
+QPoint installWindowPlace(const QSize &screen, bool hasTaskbar, const QRect &taskbar, const QSize &window);
+// The launcher's file name for a title: never a path, never hidden.
+QString launcherFileName(const QString &title);
+// A failure's own message as the outcome box shows it.
+QString withFullStop(const QString &message);
+
+class TClickLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+class TfInstall : public QDialog
+{
+    Q_OBJECT
+public:
+    // iniFolder: where "Tarvik.ini" lies, with or without a trailing separator.
+    explicit TfInstall(const QString &iniFolder = platform::programFolder(), QWidget *parent = nullptr);
+    ~TfInstall() override;
+
+    // The configuration file was missing: the program ends without its window.
+    bool terminateRequested() const { return FTerminate; }
+    QString iniFileName() const { return FIniFileName; }
+    QString title() const { return FTitle; }
+
+    void btnBrowseClick();
+    void btnInstallClick();
+    void btnExitClick();
+    void lblLinkClick();
+    void SetStatus(const QString &msg);
+
+    QLabel *imgIcon;
+    QLabel *lblInfo;
+    QLabel *lblText;
+    QLineEdit *edDirectory;
+    QPushButton *btnBrowse;
+    QLabel *lblAbout;
+    TClickLabel *lblLink;
+    QFrame *Bevel1;
+    QPushButton *btnExit;
+    QLabel *lblStatus;
+    QPushButton *btnInstall;
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate(const QString &iniFolder);
+    void install(const QString &destination);
+
+    QString FIniFileName;
+    QString FTitle;
+    bool FTerminate = false;
+    bool FInstalling = false;
+    bool FFinished = false;
+    bool FCursorSet = false;
+};
+
+// The program body: the window, then the message loop until it closes.
+int runInstaller(QApplication &app);
+
+} // namespace tarvik

@@ -1,0 +1,540 @@
+#include "platform/FileCopy.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// ---------------------------------------------------------------- progress
+
+class NoProgress : public CopyProgress
+{
+public:
+    void begin(const QString &, qint64, qint64) override {}
+    bool update(const QString &, qint64, qint64) override { return true; }
+    void end() override {}
+};
+
+class DialogProgress : public CopyProgress
+{
+public:
+    explicit DialogProgress(QWidget *owner) : m_dialog(owner) {}
+
+    void begin(const QString &title, qint64 totalFiles, qint64 totalBytes) override
+    {
+        m_totalFiles = totalFiles;
+        m_totalBytes = totalBytes;
+        m_dialog.setWindowTitle(title);
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setMinimumDuration(0);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        m_dialog.setRange(0, kSteps);
+        m_dialog.setMinimumWidth(420);
+        m_dialog.setLabelText(labelText(QString(), 0, 0));
+        m_dialog.adjustSize();
+        // Without a window manager nothing would place it: centre it ourselves.
+        if (QScreen *s = QGuiApplication::primaryScreen())
+            m_dialog.move(s->geometry().center() - QPoint(m_dialog.width() / 2, m_dialog.height() / 2));
+        m_dialog.show();
+        m_clock.start();
+        QCoreApplication::processEvents();
+    }
+
+    bool update(const QString &currentFile, qint64 filesDone, qint64 bytesDone) override
+    {
+        // Painting and event handling cost far more than a chunk of data: a few
+        // times a second is enough for the eye and for the Cancel button.
+        if (m_clock.elapsed() < 80 && filesDone < m_totalFiles)
+            return !m_dialog.wasCanceled();
+        m_clock.restart();
+        m_dialog.setLabelText(labelText(currentFile, filesDone, bytesDone));
+        // Empty files still move the bar: each file weighs as much as a small block.
+        const double total = double(m_totalBytes) + double(m_totalFiles) * kFileWeight;
+        const double done = double(bytesDone) + double(filesDone) * kFileWeight;
+        m_dialog.setValue(total > 0 ? int(done / total * kSteps) : kSteps);
+        QCoreApplication::processEvents();
+        return !m_dialog.wasCanceled();
+    }
+
+    void end() override { m_dialog.hide(); }
+
+private:
+    static constexpr int kSteps = 1000;
+    static constexpr double kFileWeight = 4096.0;
+
+    QString labelText(const QString &file, qint64 filesDone, qint64 bytesDone) const
+    {
+        const QLocale l;
+        return QStringLiteral("%1\n%2 of %3 files, %4 of %5")
+            .arg(file.isEmpty() ? QString() : QStringLiteral("Copying \"%1\"").arg(file))
+            .arg(filesDone)
+            .arg(m_totalFiles)
+            .arg(l.formattedDataSize(bytesDone), l.formattedDataSize(m_totalBytes));
+    }
+
+    QProgressDialog m_dialog;
+    QElapsedTimer m_clock;
+    qint64 m_totalFiles = 0;
+    qint64 m_totalBytes = 0;
+};
+
+class DefaultProgressService : public CopyProgressService
+{
+public:
+    std::unique_ptr<CopyProgress> create(QWidget *owner) override
+    {
+        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return std::make_unique<DialogProgress>(owner);
+        return std::make_unique<NoProgress>();
+    }
+};
+
+DefaultProgressService g_defaultProgress;
+CopyProgressService *g_progress = &g_defaultProgress;
+
+class RecordingProgress : public CopyProgress
+{
+public:
+    explicit RecordingProgress(CopyProgressRecorder &r) : m_r(r) {}
+    void begin(const QString &title, qint64 totalFiles, qint64 totalBytes) override
+    {
+        m_r.title = title;
+        m_r.totalFiles = totalFiles;
+        m_r.totalBytes = totalBytes;
+        ++m_r.begun;
+    }
+    bool update(const QString &, qint64 filesDone, qint64 bytesDone) override
+    {
+        m_r.filesDone = filesDone;
+        m_r.bytesDone = bytesDone;
+        return m_r.updates++ != m_r.cancelAfter;
+    }
+    void end() override { ++m_r.ended; }
+
+private:
+    CopyProgressRecorder &m_r;
+};
+
+// ---------------------------------------------------------------- copier
+
+QByteArray fsBytes(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QString fsString(const QByteArray &path)
+{
+    return QFile::decodeName(path);
+}
+
+QByteArray joinPath(const QByteArray &folder, const QByteArray &name)
+{
+    if (folder.endsWith('/'))
+        return folder + name;
+    return folder + '/' + name;
+}
+
+struct Entry
+{
+    QByteArray src;
+    QByteArray dst;
+    bool dir = false;
+    qint64 size = 0;
+    mode_t mode = 0;
+    struct timespec atime = {};
+    struct timespec mtime = {};
+};
+
+struct NodeId
+{
+    dev_t dev;
+    ino_t ino;
+    bool operator==(const NodeId &) const = default;
+};
+
+class Copier
+{
+public:
+    Copier(const CopyRequest &request, CopyProgress &progress) : m_request(request), m_progress(progress)
+    {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        m_umask = m;
+    }
+
+    int run()
+    {
+        if (!plan()) {
+            report();
+            return m_err;
+        }
+        qint64 totalBytes = 0;
+        qint64 totalFiles = 0;
+        for (const Entry &e : m_entries) {
+            if (!e.dir) {
+                totalBytes += e.size;
+                ++totalFiles;
+            }
+        }
+        m_progress.begin(m_request.progressTitle, totalFiles, totalBytes);
+        bool ok = true;
+        for (const Entry &e : m_entries) {
+            ok = e.dir ? makeFolder(e) : copyFile(e);
+            if (!ok)
+                break;
+        }
+        m_progress.end();
+        if (!ok)
+            report();
+        return ok ? 0 : m_err;
+    }
+
+private:
+    // ---- planning: the whole list is fixed before anything is written, so what
+    // the copy itself adds to the destination is never copied again.
+
+    bool plan()
+    {
+        const QString source = toFsPath(m_request.source);
+        const QByteArray dest = fsBytes(toFsPath(m_request.destination));
+        struct stat ds;
+        if (::stat(dest.constData(), &ds) != 0)
+            return fail(errno, dest, dest);
+        if (!S_ISDIR(ds.st_mode))
+            return fail(ENOTDIR, dest, dest);
+        m_dest = NodeId{ds.st_dev, ds.st_ino};
+
+        const qsizetype cut = source.lastIndexOf(u'/');
+        const QString folder = cut < 0 ? QStringLiteral("./") : source.left(cut + 1);
+        const QString name = source.mid(cut + 1);
+
+        if (name.contains(u'*') || name.contains(u'?'))
+            return planPattern(fsBytes(folder), name, dest);
+
+        QByteArray src = fsBytes(source);
+        while (src.size() > 1 && src.endsWith('/'))
+            src.chop(1);
+        struct stat st;
+        if (src.isEmpty() || ::stat(src.constData(), &st) != 0)
+            return fail(src.isEmpty() ? ENOENT : errno, src, dest);
+        const qsizetype slash = src.lastIndexOf('/');
+        const QByteArray base = src.mid(slash + 1);
+        if (base.isEmpty() || base == "." || base == "..")
+            return fail(EINVAL, src, dest);
+        return planTree(src, joinPath(dest, base), st);
+    }
+
+    bool planPattern(const QByteArray &folder, const QString &pattern, const QByteArray &dest)
+    {
+        struct stat st;
+        if (::stat(folder.constData(), &st) != 0)
+            return fail(errno, folder, dest);
+        if (!S_ISDIR(st.st_mode))
+            return fail(ENOTDIR, folder, dest);
+        // Copying a folder's entries onto themselves would replace each file by itself.
+        if (NodeId{st.st_dev, st.st_ino} == m_dest)
+            return fail(EINVAL, folder, dest, QStringLiteral("The source and the destination are the same folder"));
+
+        // "*.*" means every entry, with or without a dot, as on the disks' home system.
+        const bool all = pattern == QLatin1String("*.*") || pattern == QLatin1String("*");
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
+                                        pattern),
+                                    QRegularExpression::CaseInsensitiveOption);
+        QList<QByteArray> names;
+        if (!listFolder(folder, dest, names))
+            return false;
+        bool matched = false;
+        m_ancestors.push_back(NodeId{st.st_dev, st.st_ino});
+        for (const QByteArray &n : names) {
+            if (!all && !re.match(fsString(n)).hasMatch())
+                continue;
+            matched = true;
+            const QByteArray src = joinPath(folder, n);
+            struct stat es;
+            if (::stat(src.constData(), &es) != 0)
+                return fail(errno, src, dest);
+            if (!planTree(src, joinPath(dest, n), es))
+                return false;
+        }
+        m_ancestors.pop_back();
+        if (!all && !matched)
+            return fail(ENOENT, joinPath(folder, fsBytes(pattern)), dest);
+        return true;
+    }
+
+    bool planTree(const QByteArray &src, const QByteArray &dst, const struct stat &st)
+    {
+        Entry e;
+        e.src = src;
+        e.dst = dst;
+        e.mode = st.st_mode & 0777;
+        e.atime = st.st_atim;
+        e.mtime = st.st_mtim;
+        if (S_ISREG(st.st_mode)) {
+            e.size = st.st_size;
+            m_entries.push_back(std::move(e));
+            return true;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            // Pipes and devices would block or never end: refuse them by name.
+            return fail(EINVAL, src, dst, QStringLiteral("Not a regular file or folder"));
+        }
+        const NodeId id{st.st_dev, st.st_ino};
+        if (id == m_dest)
+            return fail(EINVAL, src, dst, QStringLiteral("The destination folder is inside the source folder"));
+        if (std::find(m_ancestors.begin(), m_ancestors.end(), id) != m_ancestors.end())
+            return fail(ELOOP, src, dst);
+        e.dir = true;
+        m_entries.push_back(std::move(e));
+
+        QList<QByteArray> names;
+        if (!listFolder(src, dst, names))
+            return false;
+        m_ancestors.push_back(id);
+        for (const QByteArray &n : names) {
+            const QByteArray child = joinPath(src, n);
+            struct stat cs;
+            if (::stat(child.constData(), &cs) != 0)
+                return fail(errno, child, dst);
+            if (!planTree(child, joinPath(dst, n), cs))
+                return false;
+        }
+        m_ancestors.pop_back();
+        return true;
+    }
+
+    bool listFolder(const QByteArray &folder, const QByteArray &dst, QList<QByteArray> &names)
+    {
+        DIR *d = ::opendir(folder.constData());
+        if (!d)
+            return fail(errno, folder, dst);
+        errno = 0;
+        while (struct dirent *de = ::readdir(d)) {
+            const char *n = de->d_name;
+            if (std::strcmp(n, ".") != 0 && std::strcmp(n, "..") != 0)
+                names.append(QByteArray(n));
+            errno = 0;
+        }
+        const int err = errno;
+        ::closedir(d);
+        if (err != 0)
+            return fail(err, folder, dst);
+        std::sort(names.begin(), names.end());
+        return true;
+    }
+
+    // ---- copying
+
+    bool makeFolder(const Entry &e)
+    {
+        // Always writable by its owner, or the files inside could not be added
+        // (folders on a disk are often read-only).
+        const mode_t mode = (e.mode | S_IRWXU) & ~m_umask;
+        if (::mkdir(e.dst.constData(), mode) == 0)
+            return true;
+        const int err = errno;
+        struct stat st;
+        if (err == EEXIST && ::stat(e.dst.constData(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                return true;
+            return fail(EEXIST, e.src, e.dst, QStringLiteral("A file of that name is in the way of the folder"));
+        }
+        return fail(err, e.src, e.dst);
+    }
+
+    bool copyFile(const Entry &e)
+    {
+        struct stat ds;
+        if (::stat(e.dst.constData(), &ds) == 0) {
+            struct stat ss;
+            if (::stat(e.src.constData(), &ss) == 0 && ss.st_dev == ds.st_dev && ss.st_ino == ds.st_ino)
+                return fail(EINVAL, e.src, e.dst, QStringLiteral("The source and the destination are the same file"));
+            if (S_ISDIR(ds.st_mode))
+                return fail(EISDIR, e.src, e.dst, QStringLiteral("A folder of that name is in the way of the file"));
+        }
+
+        const int in = ::open(e.src.constData(), O_RDONLY | O_CLOEXEC);
+        if (in < 0)
+            return fail(errno, e.src, e.dst);
+        ::posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
+
+        // Written beside its final name and renamed over it: an existing file is
+        // replaced only by a complete copy.
+        const qsizetype slash = e.dst.lastIndexOf('/');
+        QByteArray tmp = e.dst.left(slash + 1) + ".~copy-XXXXXX";
+        const int out = ::mkostemp(tmp.data(), O_CLOEXEC);
+        if (out < 0) {
+            const int err = errno;
+            ::close(in);
+            return fail(err, e.src, e.dst);
+        }
+
+        const QString shownName = fsString(e.dst.mid(slash + 1));
+        int err = 0;
+        bool cancelled = false;
+        qint64 copied = 0;
+        bool kernelCopy = true;
+        for (;;) {
+            ssize_t n;
+            if (kernelCopy) {
+                n = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
+                if (n < 0 && copied == 0 &&
+                    (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM)) {
+                    kernelCopy = false;
+                    continue;
+                }
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0) {
+                    err = errno;
+                    // Tell a read fault from a write fault by reading on our own.
+                    kernelCopy = false;
+                    if (::lseek(in, copied, SEEK_SET) < 0 || ::lseek(out, copied, SEEK_SET) < 0)
+                        break;
+                    err = 0;
+                    continue;
+                }
+            } else {
+                if (m_buffer.isEmpty())
+                    m_buffer.resize(kBuffer);
+                n = ::read(in, m_buffer.data(), m_buffer.size());
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0) {
+                    err = errno;
+                    break;
+                }
+                for (ssize_t off = 0; off < n;) {
+                    const ssize_t w = ::write(out, m_buffer.constData() + off, size_t(n - off));
+                    if (w < 0 && errno == EINTR)
+                        continue;
+                    if (w < 0) {
+                        err = errno;
+                        break;
+                    }
+                    off += w;
+                }
+                if (err)
+                    break;
+            }
+            if (n == 0)
+                break;
+            copied += n;
+            m_bytesDone += n;
+            if (!m_progress.update(shownName, m_filesDone, m_bytesDone)) {
+                cancelled = true;
+                break;
+            }
+        }
+
+        if (!err && !cancelled) {
+            if (::fchmod(out, e.mode & ~m_umask) != 0)
+                err = errno;
+            const struct timespec times[2] = {e.atime, e.mtime};
+            ::futimens(out, times); // the date is a courtesy; a refusal is no failure
+        }
+        if (::close(out) != 0 && !err && !cancelled)
+            err = errno;
+        ::close(in);
+        if (!err && !cancelled && ::rename(tmp.constData(), e.dst.constData()) != 0)
+            err = errno;
+        if (err || cancelled) {
+            ::unlink(tmp.constData());
+            if (cancelled) {
+                m_err = ECANCELED;
+                m_cancelled = true;
+                return false;
+            }
+            return fail(err, e.src, e.dst);
+        }
+        ++m_filesDone;
+        if (!m_progress.update(shownName, m_filesDone, m_bytesDone)) {
+            m_err = ECANCELED;
+            m_cancelled = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool fail(int err, const QByteArray &src, const QByteArray &dst, const QString &reason = QString())
+    {
+        m_err = err ? err : EIO;
+        m_failedSource = fsString(src);
+        m_failedTarget = fsString(dst);
+        m_reason = reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(m_err)) : reason;
+        return false;
+    }
+
+    void report()
+    {
+        if (m_cancelled)
+            return;
+        messageBox(QStringLiteral("Cannot copy \"%1\" to \"%2\":\r%3.").arg(m_failedSource, m_failedTarget, m_reason),
+                   QStringLiteral("Error"), MsgIcon::Error);
+    }
+
+    static constexpr size_t kChunk = 8u << 20;
+    static constexpr qsizetype kBuffer = 1 << 20;
+
+    const CopyRequest &m_request;
+    CopyProgress &m_progress;
+    mode_t m_umask = 022;
+    NodeId m_dest{};
+    std::vector<NodeId> m_ancestors;
+    std::vector<Entry> m_entries;
+    QByteArray m_buffer;
+    qint64 m_filesDone = 0;
+    qint64 m_bytesDone = 0;
+    int m_err = 0;
+    bool m_cancelled = false;
+    QString m_failedSource;
+    QString m_failedTarget;
+    QString m_reason;
+};
+
+} // namespace
+
+int copyFiles(const CopyRequest &request)
+{
+    std::unique_ptr<CopyProgress> progress = g_progress->create(request.owner);
+    Copier copier(request, *progress);
+    return copier.run();
+}
+
+CopyProgressRecorder::CopyProgressRecorder() : m_previous(g_progress)
+{
+    g_progress = this;
+}
+
+CopyProgressRecorder::~CopyProgressRecorder()
+{
+    g_progress = m_previous;
+}
+
+std::unique_ptr<CopyProgress> CopyProgressRecorder::create(QWidget *)
+{
+    return std::make_unique<RecordingProgress>(*this);
+}
+
+} // namespace platform

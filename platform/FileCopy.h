@@ -1,0 +1,76 @@
+#pragma once
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+
+// What a running copy shows its user. The default is a modal progress dialog over the
+// owner; tests install a CopyProgressRecorder instead.
+class CopyProgress
+{
+public:
+    virtual ~CopyProgress() = default;
+    virtual void begin(const QString &title, qint64 totalFiles, qint64 totalBytes) = 0;
+    // Called often; returns false when the user asked to stop.
+    virtual bool update(const QString &currentFile, qint64 filesDone, qint64 bytesDone) = 0;
+    virtual void end() = 0;
+};
+
+class CopyProgressService
+{
+public:
+    virtual ~CopyProgressService() = default;
+    virtual std::unique_ptr<CopyProgress> create(QWidget *owner) = 0;
+};
+
+struct CopyRequest
+{
+    // A file (lands under its own name), a folder (lands as a sub-folder with its
+    // tree) or a folder followed by "*.*" (its entries land in the destination).
+    // Other wildcards in the last component pick the matching names, ignoring case.
+    // "\" and "/" both separate folders.
+    QString source;
+    // An existing folder; a trailing separator is optional.
+    QString destination;
+    QString progressTitle;
+    QWidget *owner = nullptr;
+};
+
+// Copies one source into a folder. Existing files are replaced, missing folders are
+// made, nothing else at the destination is touched; a file is written beside its
+// final name and renamed over it, so a failure never leaves a half-written file
+// where a good one was. On failure the user is told which file failed and why,
+// the copy stops where it is (what was copied stays) and the errno is returned
+// (ECANCELED when the user stopped it). 0 means everything was copied.
+int copyFiles(const CopyRequest &request);
+
+// While alive, copies report to this recorder instead of a dialog.
+class CopyProgressRecorder : public CopyProgressService
+{
+public:
+    CopyProgressRecorder();
+    ~CopyProgressRecorder() override;
+    CopyProgressRecorder(const CopyProgressRecorder &) = delete;
+    CopyProgressRecorder &operator=(const CopyProgressRecorder &) = delete;
+
+    std::unique_ptr<CopyProgress> create(QWidget *owner) override;
+
+    QString title;
+    qint64 totalFiles = -1;
+    qint64 totalBytes = -1;
+    qint64 filesDone = 0;
+    qint64 bytesDone = 0;
+    int begun = 0;
+    int ended = 0;
+    int updates = 0;
+    // When >= 0, update number cancelAfter (counting from 0) reports a cancel.
+    int cancelAfter = -1;
+
+private:
+    CopyProgressService *m_previous;
+};
+
+} // namespace platform

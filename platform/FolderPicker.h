@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+// The seam for the folder picker. The default shows the toolkit's folder dialog.
+class FolderPickerService
+{
+public:
+    virtual ~FolderPickerService() = default;
+    // The chosen folder's path, or nothing when the user cancelled.
+    virtual std::optional<QString> pick(QWidget *owner, const QString &caption) = 0;
+};
+
+// Lets the user choose an existing folder. Only folders of the file system can be
+// chosen; nothing is preselected.
+std::optional<QString> pickFolder(QWidget *owner, const QString &caption);
+
+// While alive, pickers answer from this object: the next answer, or a cancel when
+// it is empty. The captions asked for are recorded.
+class FolderPickerRecorder : public FolderPickerService
+{
+public:
+    FolderPickerRecorder();
+    ~FolderPickerRecorder() override;
+    FolderPickerRecorder(const FolderPickerRecorder &) = delete;
+    FolderPickerRecorder &operator=(const FolderPickerRecorder &) = delete;
+
+    std::optional<QString> pick(QWidget *owner, const QString &caption) override;
+
+    std::optional<QString> answer;
+    QStringList captions;
+
+private:
+    FolderPickerService *m_previous;
+};
+
+} // namespace platform

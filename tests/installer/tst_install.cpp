@@ -1,0 +1,532 @@
+#include "installer/Main.h"
+#include "installer/UsualFunctions.h"
+
+#include "platform/FileCopy.h"
+#include "platform/FolderPicker.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::MessageRecorder;
+using platform::MessageRequest;
+using platform::MsgIcon;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QStringList listTree(const QString &root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out << QDir(root).relativeFilePath(p) + (it.fileInfo().isDir() ? QStringLiteral("/") : QString());
+    }
+    out.sort();
+    return out;
+}
+
+QStringList texts(const QList<MessageRequest> &boxes)
+{
+    QStringList out;
+    for (const MessageRequest &b : boxes)
+        out << (b.text.startsWith(QLatin1String("Cannot copy \"")) ? QStringLiteral("<copy error>") : b.text);
+    return out;
+}
+
+QByteArray iniText(const QByteArray &title = "Menu", const QByteArray &files = "File Count=1\nFile1=extra\\*.*\n")
+{
+    return "[General]\nTitle=" + title + "\nMenu Folder=menu\n" + files;
+}
+
+const QByteArray kIni = iniText();
+
+const QString CopyFailed = QStringLiteral("Error during the copy of the files.\r\rInstallation aborted.");
+
+// Puts the second disk in while the user looks at the prompt for it.
+class DiskSwapper : public MessageRecorder
+{
+public:
+    QString disk;
+    int swapAt = 2;
+    int prompts = 0;
+    int show(const MessageRequest &r) override
+    {
+        if (r.caption == QLatin1String("Disk change") && ++prompts == swapAt)
+            QDir().mkpath(disk);
+        return MessageRecorder::show(r);
+    }
+};
+
+} // namespace
+
+class TestInstall : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sourcePresent_data();
+    void sourcePresent();
+    void diskPromptName_data();
+    void diskPromptName();
+    void placement_data();
+    void placement();
+    void launcherName_data();
+    void launcherName();
+    void fullStop_data();
+    void fullStop();
+
+    void formCreate_data();
+    void formCreate();
+    void configMissing();
+    void browse();
+    void endToEnd();
+    void failures_data();
+    void failures();
+    void readOnlyParent();
+    void diskChange();
+    void titleCannotLeaveTheDesktop();
+    void emptyDestination();
+    void escapeCloses();
+
+private:
+    QTemporaryDir m_tmp;
+    QString m_disk;
+    QString m_home;
+    QString m_desktop;
+};
+
+void TestInstall::initTestCase()
+{
+    QVERIFY(m_tmp.isValid());
+    m_home = m_tmp.filePath(QStringLiteral("home"));
+    qputenv("HOME", QFile::encodeName(m_home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home + QStringLiteral("/.config")));
+}
+
+void TestInstall::init()
+{
+    QDir(m_tmp.path()).removeRecursively();
+    m_disk = m_tmp.filePath(QStringLiteral("disk"));
+    m_desktop = m_home + QStringLiteral("/Desktop");
+    QVERIFY(QDir().mkpath(m_desktop));
+    writeFile(m_disk + QStringLiteral("/Tarvik.ini"), kIni);
+    writeFile(m_disk + QStringLiteral("/menu/Discora"), "#!/bin/sh\n");
+    QVERIFY(QFile::setPermissions(m_disk + QStringLiteral("/menu/Discora"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    writeFile(m_disk + QStringLiteral("/menu/Discora.ini"), "[general]\n");
+    writeFile(m_disk + QStringLiteral("/menu/pics/a.bmp"), "BM");
+    writeFile(m_disk + QStringLiteral("/extra/notes.txt"), "notes");
+    QVERIFY(QDir::setCurrent(m_disk));
+}
+
+void TestInstall::cleanup()
+{
+    QDir::setCurrent(QDir::tempPath());
+}
+
+void TestInstall::sourcePresent_data()
+{
+    QTest::addColumn<QString>("path"); // relative to the disk
+    QTest::addColumn<bool>("present");
+    QTest::newRow("file") << "extra/notes.txt" << true;
+    QTest::newRow("file, backslashes") << "extra\\notes.txt" << true;
+    QTest::newRow("folder") << "menu" << true;
+    QTest::newRow("folder *.*") << "menu\\*.*" << true;
+    QTest::newRow("missing file") << "extra/none.txt" << false;
+    QTest::newRow("missing folder *.*") << "cd2\\*.*" << false;
+    QTest::newRow("file named before *.*") << "extra/notes.txt/*.*" << false;
+    QTest::newRow("other pattern, folder there") << "extra/*.txt" << true;
+    QTest::newRow("other pattern, folder missing") << "cd2/*.txt" << false;
+}
+
+void TestInstall::sourcePresent()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, present);
+    QCOMPARE(tarvik::SourcePresent(m_disk + u'/' + path), present);
+}
+
+void TestInstall::diskPromptName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("folder *.*") << "/media/cd/data/*.*" << "/media/cd/data/";
+    QTest::newRow("backslash *.*") << "D:\\data\\*.*" << "D:\\data\\";
+    QTest::newRow("first *.*") << "/a/*.*/b/*.*" << "/a/";
+    QTest::newRow("file") << "/media/cd/data/movie.mpg" << "movie.mpg";
+    QTest::newRow("file, backslash") << "D:\\data\\movie.mpg" << "movie.mpg";
+    QTest::newRow("after a colon") << "D:movie.mpg" << "movie.mpg";
+    QTest::newRow("folder") << "/media/cd/data" << "data";
+    QTest::newRow("trailing separator") << "/media/cd/data/" << "";
+    QTest::newRow("bare name") << "movie.mpg" << "movie.mpg";
+}
+
+void TestInstall::diskPromptName()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(tarvik::DiskPromptName(path), name);
+}
+
+void TestInstall::placement_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("hasBar");
+    QTest::addColumn<QRect>("bar");
+    QTest::addColumn<QPoint>("place");
+    const QSize w(500, 210);
+    QTest::newRow("no bar") << QSize(1280, 800) << false << QRect() << QPoint(390, 295);
+    QTest::newRow("bottom bar") << QSize(1280, 800) << true << QRect(0, 770, 1280, 30) << QPoint(390, 280);
+    QTest::newRow("top bar") << QSize(1280, 800) << true << QRect(0, 0, 1280, 31) << QPoint(390, 279);
+    QTest::newRow("side bar takes no height") << QSize(1280, 800) << true << QRect(0, 0, 60, 800) << QPoint(390, 295);
+    QTest::newRow("odd sizes truncate") << QSize(1025, 769) << false << QRect() << QPoint(262, 279);
+    QTest::newRow("screen smaller than window") << QSize(401, 201) << false << QRect() << QPoint(-49, -4);
+}
+
+void TestInstall::placement()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, hasBar);
+    QFETCH(QRect, bar);
+    QFETCH(QPoint, place);
+    QCOMPARE(tarvik::installWindowPlace(screen, hasBar, bar, QSize(500, 210)), place);
+}
+
+void TestInstall::launcherName_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "My Menu" << "My Menu.desktop";
+    QTest::newRow("question mark") << "Menu?" << "Menu?.desktop";
+    QTest::newRow("slashes") << "a/b\\c" << "a_b_c.desktop";
+    QTest::newRow("climbing") << "../../etc/x" << "_.._etc_x.desktop";
+    QTest::newRow("dot dot") << ".." << "Discora.desktop";
+    QTest::newRow("hidden") << ".menu" << "menu.desktop";
+    QTest::newRow("empty") << "" << "Discora.desktop";
+    QTest::newRow("error default") << "<Error>" << "<Error>.desktop";
+}
+
+void TestInstall::launcherName()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    QCOMPARE(tarvik::launcherFileName(title), name);
+}
+
+void TestInstall::fullStop_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Out of memory" << "Out of memory.";
+    QTest::newRow("full stop") << "Done." << "Done.";
+    QTest::newRow("exclamation sorts before") << "Stop!" << "Stop!";
+    QTest::newRow("closing parenthesis sorts before") << "Failed (5)" << "Failed (5)";
+    QTest::newRow("digit sorts after") << "Code 5" << "Code 5.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestInstall::fullStop()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(tarvik::withFullStop(message), shown);
+}
+
+void TestInstall::formCreate_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("title") << QByteArray("[GENERAL]\ntitle = \"My Menu\"\n") << "My Menu";
+    QTest::newRow("no title") << QByteArray("[general]\n") << "<Error>";
+}
+
+void TestInstall::formCreate()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, title);
+    writeFile(m_disk + QStringLiteral("/Tarvik.ini"), ini);
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk);
+    QVERIFY(boxes.shown.isEmpty());
+    QVERIFY(!w.terminateRequested());
+    QCOMPARE(w.iniFileName(), m_disk + QStringLiteral("/Tarvik.ini"));
+    QCOMPARE(w.windowTitle(), title + QStringLiteral(" Setup"));
+    QCOMPARE(w.lblText->text(), QStringLiteral("Select the folder to install ") + title + QStringLiteral(" in :"));
+    QCOMPARE(w.lblInfo->text(), QStringLiteral("This will install ") + title
+                                    + QStringLiteral(" in your computer and will create an icon for launch the menu "
+                                                     "in your desktop. If you want to uninstall it later, simply "
+                                                     "delete the installation folder."));
+    QCOMPARE(w.edDirectory->text(), m_home + u'/' + title);
+    QCOMPARE(w.lblStatus->text(), QString());
+    QCOMPARE(w.lblLink->text(), tarvik::MakerWebAddress);
+    QVERIFY(w.btnInstall->isDefault());
+    QCOMPARE(w.size(), QSize(492, 183));
+
+    tarvik::UrlOpenerRecorder opener;
+    QTest::mouseClick(w.lblLink, Qt::LeftButton);
+    QCOMPARE(opener.opened, QStringList{QStringLiteral("http://www.discora.example")});
+}
+
+void TestInstall::configMissing()
+{
+    QFile::remove(m_disk + QStringLiteral("/Tarvik.ini"));
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk + u'/');
+    QVERIFY(w.terminateRequested());
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown.front().text, m_disk + QStringLiteral("/Tarvik.ini not found"));
+    QCOMPARE(boxes.shown.front().caption, QStringLiteral("Config file not found"));
+    QCOMPARE(boxes.shown.front().icon, MsgIcon::Error);
+    QCOMPARE(w.windowTitle(), QStringLiteral("<Error> Setup"));
+}
+
+void TestInstall::browse()
+{
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk);
+    platform::FolderPickerRecorder picker;
+    w.btnBrowseClick();
+    QCOMPARE(w.edDirectory->text(), m_home + QStringLiteral("/Menu"));
+    QCOMPARE(picker.captions, QStringList{QStringLiteral("Select the folder to install the files in:")});
+    picker.answer = QStringLiteral("/");
+    w.btnBrowseClick();
+    QCOMPARE(w.edDirectory->text(), QStringLiteral("/Menu"));
+    picker.answer = QStringLiteral("/srv/apps");
+    w.btnBrowseClick();
+    QCOMPARE(w.edDirectory->text(), QStringLiteral("/srv/apps/Menu"));
+}
+
+void TestInstall::endToEnd()
+{
+    // An existing destination is used as it is; same-named files are replaced.
+    const QString dest = m_home + QStringLiteral("/Menu");
+    writeFile(dest + QStringLiteral("/Discora.ini"), "old");
+    writeFile(dest + QStringLiteral("/mine.txt"), "mine");
+
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.btnInstallClick(); // the real progress dialog, offscreen
+
+    QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("Installation successful!")});
+    QCOMPARE(boxes.shown.front().caption, QStringLiteral("Menu Setup"));
+    QCOMPARE(boxes.shown.front().icon, MsgIcon::Information);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.lblStatus->text(), QStringLiteral("Creating desktop icon..."));
+    QVERIFY(!w.btnInstall->isEnabled());
+    QVERIFY(w.lblStatus->isEnabled());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    QCOMPARE(listTree(dest), (QStringList{"Discora", "Discora.ini", "mine.txt", "notes.txt", "pics/", "pics/a.bmp"}));
+    QCOMPARE(readFile(dest + QStringLiteral("/Discora.ini")), QByteArray("[general]\n"));
+    QCOMPARE(readFile(dest + QStringLiteral("/mine.txt")), QByteArray("mine"));
+    QVERIFY(QFileInfo(dest + QStringLiteral("/Discora")).isExecutable());
+
+    const QString link = m_desktop + QStringLiteral("/Menu.desktop");
+    QCOMPARE(listTree(m_desktop), QStringList{QStringLiteral("Menu.desktop")});
+    QCOMPARE(readFile(link), ("[Desktop Entry]\nType=Application\nVersion=1.0\nName=Menu\nExec=\"" + dest
+                              + "/Discora\"\nPath=" + dest + "/\nIcon=" + dest + "/Discora\nTerminal=false\n")
+                                 .toUtf8());
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(link).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0755);
+
+    // At most once per run.
+    boxes.shown.clear();
+    w.btnInstallClick();
+    QVERIFY(boxes.shown.isEmpty());
+}
+
+void TestInstall::failures_data()
+{
+    QTest::addColumn<QString>("destination"); // relative to the temp folder
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("installed"); // the destination afterwards
+
+    const QStringList menu = {"Discora", "Discora.ini", "pics/", "pics/a.bmp"};
+    const QStringList menuAndNotes = {"Discora", "Discora.ini", "notes.txt", "pics/", "pics/a.bmp"};
+    QTest::newRow("parent missing") << "home/none/Menu" << kIni << QList<int>{}
+                                    << QStringList{"I/O error: Invalid file name."} << QStringList{};
+    QTest::newRow("a file where the folder should be")
+        << "disk/extra/notes.txt" << kIni << QList<int>{} << QStringList{"I/O error: Directory already exists."}
+        << QStringList{};
+    QTest::newRow("a file above the folder") << "disk/extra/notes.txt/Menu" << kIni << QList<int>{}
+                                             << QStringList{"I/O error: Invalid file name."} << QStringList{};
+    QTest::newRow("menu folder missing") << "home/Menu" << QByteArray("[general]\nTitle=Menu\nMenu Folder=gone\n")
+                                         << QList<int>{} << QStringList{"<copy error>", CopyFailed}
+                                         << QStringList{};
+    QTest::newRow("menu folder absent")
+        << "home/Menu" << QByteArray("[general]\nTitle=Menu\n") << QList<int>{}
+        << QStringList{"<copy error>", CopyFailed} << QStringList{};
+    QTest::newRow("source missing")
+        << "home/Menu" << iniText("Menu", "File Count=2\nFile1=extra\\*.*\nFile2=extra\\none.txt\n") << QList<int>{}
+        << QStringList{"<copy error>", CopyFailed} << menuAndNotes;
+    QTest::newRow("source key absent")
+        << "home/Menu" << QByteArray("[general]\nTitle=Menu\nMenu Folder=menu\nFile Count=1\n") << QList<int>{}
+        << QStringList{"<copy error>", CopyFailed} << menu;
+    QTest::newRow("disk prompt cancelled")
+        << "home/Menu" << QByteArray(kIni + "ChangeCD1=1\n") << QList<int>{platform::IdCancel}
+        << QStringList{"Please change to the disk which contains \"" + m_tmp.path() + "/disk/extra/\"",
+                       "Installation aborted!"}
+        << menu;
+    QTest::newRow("no desktop folder")
+        << "home/Menu" << kIni << QList<int>{}
+        << QStringList{"Error creating desktop icon!"} << menuAndNotes;
+}
+
+void TestInstall::failures()
+{
+    QFETCH(QString, destination);
+    QFETCH(QByteArray, ini);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, installed);
+    writeFile(m_disk + QStringLiteral("/Tarvik.ini"), ini);
+    if (QTest::currentDataTag() == QLatin1String("no desktop folder"))
+        QVERIFY(QDir(m_desktop).removeRecursively());
+    const QStringList diskBefore = listTree(m_disk);
+
+    MessageRecorder boxes;
+    boxes.answers = answers;
+    platform::CopyProgressRecorder progress;
+    tarvik::TfInstall w(m_disk);
+    w.show();
+    w.edDirectory->setText(m_tmp.filePath(destination));
+    w.btnInstallClick();
+
+    QCOMPARE(texts(boxes.shown), messages);
+    const MessageRequest last = boxes.shown.back();
+    QCOMPARE(last.icon, MsgIcon::Error);
+    QCOMPARE(last.caption, last.text.startsWith(QLatin1String("Error creating"))
+                               ? QStringLiteral("Installation error")
+                               : QStringLiteral("Discora Installer Tool"));
+    QVERIFY(!w.isVisible());
+    // Nothing lost: the disk is untouched, what was copied stays, no launcher.
+    QCOMPARE(listTree(m_disk), diskBefore);
+    QCOMPARE(readFile(m_disk + QStringLiteral("/extra/notes.txt")), QByteArray("notes"));
+    if (!destination.startsWith(QLatin1String("disk")))
+        QCOMPARE(listTree(m_tmp.filePath(destination)), installed);
+    QVERIFY(listTree(m_desktop).isEmpty());
+}
+
+void TestInstall::readOnlyParent()
+{
+    if (::geteuid() == 0)
+        QSKIP("root makes folders in read-only folders");
+    const QString parent = m_tmp.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(parent));
+    QVERIFY(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner));
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk);
+    w.edDirectory->setText(parent + QStringLiteral("/Menu"));
+    w.btnInstallClick();
+    QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("I/O error: Access denied.")});
+    QVERIFY(listTree(parent).isEmpty());
+}
+
+void TestInstall::diskChange()
+{
+    // OK with the wrong disk asks again; "yes" is no number, so no prompt for File1.
+    const QString cd2 = m_tmp.filePath(QStringLiteral("cd2"));
+    writeFile(m_disk + QStringLiteral("/Tarvik.ini"),
+              iniText("Menu", "File Count=3\nFile1=extra\\*.*\nChangeCD1=yes\nFile2=" + QFile::encodeName(cd2)
+                                  + "\\*.*\nChangeCD2=1\nFile3=../cd2/movie.mpg\nChangeCD3=$1\n"));
+    DiskSwapper boxes;
+    boxes.disk = cd2;
+    boxes.swapAt = 2;
+    boxes.answers = {platform::IdOk, platform::IdOk, platform::IdOk, platform::IdCancel};
+    platform::CopyProgressRecorder progress;
+    tarvik::TfInstall w(m_disk);
+    w.edDirectory->setText(m_home + QStringLiteral("/Menu"));
+    w.btnInstallClick();
+    const QString cd2Prompt = "Please change to the disk which contains \"" + cd2 + "/\"";
+    const QString moviePrompt = QStringLiteral("Please change to the disk which contains \"movie.mpg\"");
+    QCOMPARE(texts(boxes.shown),
+             (QStringList{cd2Prompt, cd2Prompt, moviePrompt, moviePrompt, "Installation aborted!"}));
+    QCOMPARE(boxes.shown.front().caption, QStringLiteral("Disk change"));
+    QCOMPARE(boxes.shown.front().icon, MsgIcon::None);
+    QCOMPARE(boxes.shown.front().buttons, platform::MsgButtons::OkCancel);
+    QCOMPARE(listTree(m_home + QStringLiteral("/Menu")),
+             (QStringList{"Discora", "Discora.ini", "notes.txt", "pics/", "pics/a.bmp"}));
+
+    // The prompt comes even when the disk is in.
+    init();
+    writeFile(m_disk + QStringLiteral("/Tarvik.ini"), kIni + "ChangeCD1=1\n");
+    MessageRecorder again;
+    tarvik::TfInstall w2(m_disk);
+    w2.btnInstallClick();
+    QCOMPARE(texts(again.shown), (QStringList{"Please change to the disk which contains \"" + m_disk + "/extra/\"",
+                                              "Installation successful!"}));
+}
+
+void TestInstall::titleCannotLeaveTheDesktop()
+{
+    writeFile(m_disk + QStringLiteral("/Tarvik.ini"), iniText("../../../x/Evil"));
+    MessageRecorder boxes;
+    platform::CopyProgressRecorder progress;
+    tarvik::TfInstall w(m_disk);
+    const QString dest = m_home + QStringLiteral("/Evil");
+    w.edDirectory->setText(dest);
+    w.btnInstallClick();
+    QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("Installation successful!")});
+    QCOMPARE(listTree(m_desktop), QStringList{QStringLiteral("_.._.._x_Evil.desktop")});
+    QVERIFY(readFile(m_desktop + QStringLiteral("/_.._.._x_Evil.desktop")).contains("\nName=../../../x/Evil\n"));
+    QVERIFY(!QFileInfo::exists(m_tmp.filePath(QStringLiteral("x"))));
+}
+
+void TestInstall::emptyDestination()
+{
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk);
+    w.show();
+    w.edDirectory->setText(QStringLiteral("  "));
+    w.btnInstallClick();
+    QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("I/O error: Invalid file name.")});
+    QVERIFY(w.isVisible());
+    QVERIFY(w.btnInstall->isEnabled());
+    QVERIFY(listTree(m_desktop).isEmpty());
+}
+
+void TestInstall::escapeCloses()
+{
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClick(w.edDirectory, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QVERIFY(boxes.shown.isEmpty());
+}
+
+QTEST_MAIN(TestInstall)
+#include "tst_install.moc"

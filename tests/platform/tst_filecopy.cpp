@@ -1,0 +1,288 @@
+#include "platform/FileCopy.h"
+#include "platform/MessageBox.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::CopyProgressRecorder;
+using platform::CopyRequest;
+using platform::MessageRecorder;
+
+namespace {
+
+// A tree as "path" -> content; folders end in "/" and have no content.
+using Tree = QMap<QString, QByteArray>;
+
+void makeTree(const QString &root, const Tree &tree)
+{
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+        const QString path = root + u'/' + it.key();
+        if (it.key().endsWith(u'/')) {
+            QVERIFY(QDir().mkpath(path));
+            continue;
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(it.value());
+    }
+}
+
+Tree readTree(const QString &root)
+{
+    Tree tree;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(root).relativeFilePath(path);
+        if (it.fileInfo().isDir()) {
+            tree.insert(rel + u'/', QByteArray());
+        } else {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            tree.insert(rel, f.readAll());
+        }
+    }
+    return tree;
+}
+
+const Tree kSource = {
+    {"a.txt", "alpha"},
+    {"B.TXT", "bravo"},
+    {"noext", "no extension"},
+    {".hidden", "dot file"},
+    {"sub/c.txt", "charlie"},
+    {"sub/deep/d.bin", QByteArray(300000, 'd')},
+    {"empty/", {}},
+};
+
+} // namespace
+
+class TestFileCopy : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void semantics_data();
+    void semantics();
+    void failures_data();
+    void failures();
+    void failureKeepsWhatWasCopied();
+    void modes();
+    void readOnlyDestination();
+    void progressAndCancel();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QString m_src;
+    QString m_dst;
+};
+
+void TestFileCopy::init()
+{
+    m_tmp = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_tmp->isValid());
+    m_src = m_tmp->filePath(QStringLiteral("src"));
+    m_dst = m_tmp->filePath(QStringLiteral("dst"));
+    makeTree(m_src, kSource);
+    QVERIFY(QDir().mkpath(m_dst));
+}
+
+void TestFileCopy::semantics_data()
+{
+    QTest::addColumn<QString>("source"); // relative to the source root; "\" allowed
+    QTest::addColumn<Tree>("before");    // destination before the copy
+    QTest::addColumn<Tree>("after");
+
+    const Tree sub = {{"sub/", {}}, {"sub/c.txt", "charlie"}, {"sub/deep/", {}},
+                      {"sub/deep/d.bin", QByteArray(300000, 'd')}};
+    Tree all = kSource;
+    all.insert("sub/", {});
+    all.insert("sub/deep/", {});
+
+    QTest::newRow("file lands under its name") << "a.txt" << Tree{} << Tree{{"a.txt", "alpha"}};
+    QTest::newRow("folder lands as a sub-folder") << "sub" << Tree{} << sub;
+    QTest::newRow("folder with trailing separator") << "sub/" << Tree{} << sub;
+    QTest::newRow("empty folder") << "empty" << Tree{} << Tree{{"empty/", {}}};
+    QTest::newRow("*.* copies the content") << "*.*" << Tree{} << all;
+    QTest::newRow("backslashes separate folders") << "sub\\*.*" << Tree{}
+                                                  << Tree{{"c.txt", "charlie"}, {"deep/", {}},
+                                                          {"deep/d.bin", QByteArray(300000, 'd')}};
+    QTest::newRow("other pattern ignores case") << "*.txt" << Tree{}
+                                                << Tree{{"a.txt", "alpha"}, {"B.TXT", "bravo"}};
+
+    Tree replaced = all;
+    replaced.insert("keep.txt", "mine");
+    replaced.insert("sub/mine.txt", "mine too");
+    QTest::newRow("existing files replaced, others kept")
+        << "*.*" << Tree{{"a.txt", "old alpha, longer than the new one"}, {"keep.txt", "mine"}, {"sub/mine.txt", "mine too"}}
+        << replaced;
+    QTest::newRow("nested trees merge") << "sub"
+                                        << Tree{{"sub/deep/old.txt", "old"}}
+                                        << Tree{{"sub/", {}}, {"sub/c.txt", "charlie"}, {"sub/deep/", {}},
+                                                {"sub/deep/d.bin", QByteArray(300000, 'd')},
+                                                {"sub/deep/old.txt", "old"}};
+}
+
+void TestFileCopy::semantics()
+{
+    QFETCH(QString, source);
+    QFETCH(Tree, before);
+    QFETCH(Tree, after);
+    makeTree(m_dst, before);
+
+    MessageRecorder boxes;
+    CopyProgressRecorder progress;
+    const int rc = platform::copyFiles({m_src + u'/' + source, m_dst + u'/', QStringLiteral("Installing X"), nullptr});
+    QCOMPARE(rc, 0);
+    QVERIFY(boxes.shown.isEmpty());
+    QCOMPARE(readTree(m_dst), after); // also: no temporary files left behind
+    QCOMPARE(progress.title, QStringLiteral("Installing X"));
+}
+
+void TestFileCopy::failures_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<Tree>("before");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("named"); // a path the message names, relative to the temp folder
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("missing source") << "src/<Error>" << Tree{} << int(ENOENT) << "src/<Error>"
+                                    << "No such file or directory";
+    QTest::newRow("missing folder of *.*") << "gone/*.*" << Tree{} << int(ENOENT) << "gone/"
+                                           << "No such file or directory";
+    QTest::newRow("pattern matches nothing") << "src/*.jpg" << Tree{} << int(ENOENT) << "src/*.jpg"
+                                             << "No such file or directory";
+    QTest::newRow("a file where the folder goes") << "src/sub" << Tree{{"sub", "a file"}} << int(EEXIST)
+                                                  << "dst/sub" << "in the way";
+    QTest::newRow("a folder where the file goes") << "src/a.txt" << Tree{{"a.txt/x", "x"}} << int(EISDIR)
+                                                  << "dst/a.txt" << "in the way";
+    QTest::newRow("destination inside the source") << "src" << Tree{} << int(EINVAL) << "src"
+                                                   << "inside the source";
+}
+
+void TestFileCopy::failures()
+{
+    QFETCH(QString, source);
+    QFETCH(Tree, before);
+    QFETCH(int, error);
+    QFETCH(QString, named);
+    QFETCH(QString, reason);
+    makeTree(m_dst, before);
+    // The destination lies inside the source for the last row.
+    const QString dest = QTest::currentDataTag() == QLatin1String("destination inside the source")
+                             ? m_src + QStringLiteral("/sub")
+                             : m_dst;
+    const Tree destBefore = readTree(dest);
+    const Tree srcBefore = readTree(m_src);
+
+    MessageRecorder boxes;
+    CopyProgressRecorder progress;
+    const int rc = platform::copyFiles({m_tmp->filePath(source), dest, QStringLiteral("Installing X"), nullptr});
+    QCOMPARE(rc, error);
+    QCOMPARE(boxes.shown.size(), 1);
+    const platform::MessageRequest box = boxes.shown.front();
+    QCOMPARE(box.icon, platform::MsgIcon::Error);
+    QVERIFY2(box.text.contains(m_tmp->filePath(named)), qPrintable(box.text));
+    QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    QCOMPARE(readTree(dest), destBefore);
+    QCOMPARE(readTree(m_src), srcBefore);
+}
+
+void TestFileCopy::failureKeepsWhatWasCopied()
+{
+    // Entries are copied in name order: "a.txt" goes before the blocked "noext".
+    makeTree(m_dst, {{"noext/", {}}, {"noext/keep", "kept"}});
+    MessageRecorder boxes;
+    CopyProgressRecorder progress;
+    QCOMPARE(platform::copyFiles({m_src + QStringLiteral("/*.*"), m_dst, QString(), nullptr}), int(EISDIR));
+    const Tree after = readTree(m_dst);
+    const Tree expected = {{".hidden", "dot file"}, {"B.TXT", "bravo"}, {"a.txt", "alpha"}, {"empty/", {}},
+                           {"noext/", {}}, {"noext/keep", "kept"}};
+    QCOMPARE(after, expected);
+}
+
+void TestFileCopy::modes()
+{
+    // The menu program must stay executable; read-only folders from a disk must
+    // still take files once copied.
+    const QString prog = m_src + QStringLiteral("/sub/prog");
+    makeTree(m_src, {{"sub/prog", "#!/bin/sh\n"}});
+    QVERIFY(QFile::setPermissions(prog, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(::chmod(QFile::encodeName(m_src + QStringLiteral("/sub")).constData(), 0555) == 0);
+    CopyProgressRecorder progress;
+    MessageRecorder boxes;
+    const int rc = platform::copyFiles({m_src + QStringLiteral("/sub"), m_dst, QString(), nullptr});
+    ::chmod(QFile::encodeName(m_src + QStringLiteral("/sub")).constData(), 0755);
+    QCOMPARE(rc, 0);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(m_dst + QStringLiteral("/sub/prog")).constData(), &st), 0);
+    QVERIFY(st.st_mode & S_IXUSR);
+    QCOMPARE(::stat(QFile::encodeName(m_dst + QStringLiteral("/sub")).constData(), &st), 0);
+    QVERIFY(st.st_mode & S_IWUSR);
+
+    // A loop through a link ends with a message, not endless folders.
+    QVERIFY(QFile::link(m_src, m_src + QStringLiteral("/sub/loop")));
+    QCOMPARE(platform::copyFiles({m_src + QStringLiteral("/sub"), m_dst, QString(), nullptr}), int(ELOOP));
+    // A pipe would block a reader forever: refused by name.
+    QVERIFY(::mkfifo(QFile::encodeName(m_src + QStringLiteral("/pipe")).constData(), 0644) == 0);
+    QCOMPARE(platform::copyFiles({m_src + QStringLiteral("/pipe"), m_dst, QString(), nullptr}), int(EINVAL));
+    QCOMPARE(boxes.shown.size(), 2);
+    QVERIFY(boxes.shown.at(1).text.contains(QStringLiteral("Not a regular file")));
+}
+
+void TestFileCopy::readOnlyDestination()
+{
+    if (::geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+    QVERIFY(QFile::setPermissions(m_dst, QFile::ReadOwner | QFile::ExeOwner));
+    MessageRecorder boxes;
+    CopyProgressRecorder progress;
+    const int rc = platform::copyFiles({m_src + QStringLiteral("/a.txt"), m_dst, QString(), nullptr});
+    QFile::setPermissions(m_dst, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(rc, int(EACCES));
+    QCOMPARE(boxes.shown.size(), 1);
+    QVERIFY(boxes.shown.front().text.contains(QStringLiteral("Permission denied")));
+}
+
+void TestFileCopy::progressAndCancel()
+{
+    CopyProgressRecorder progress;
+    MessageRecorder boxes;
+    QCOMPARE(platform::copyFiles({m_src + QStringLiteral("/*.*"), m_dst, QStringLiteral("T"), nullptr}), 0);
+    QCOMPARE(progress.totalFiles, 6);
+    QCOMPARE(progress.totalBytes, 5 + 5 + 12 + 8 + 7 + 300000);
+    QCOMPARE(progress.filesDone, 6);
+    QCOMPARE(progress.bytesDone, progress.totalBytes);
+    QCOMPARE(progress.begun, 1);
+    QCOMPARE(progress.ended, 1);
+
+    // Stopping in the middle: no message of the copier's own, what is done stays,
+    // nothing half-written remains.
+    QTemporaryDir other;
+    CopyProgressRecorder cancelling;
+    cancelling.cancelAfter = 2;
+    QCOMPARE(platform::copyFiles({m_src + QStringLiteral("/*.*"), other.path(), QString(), nullptr}), int(ECANCELED));
+    QVERIFY(boxes.shown.isEmpty());
+    QCOMPARE(cancelling.ended, 1);
+    const Tree after = readTree(other.path());
+    QVERIFY(!after.isEmpty());
+    QVERIFY(after.size() < 6);
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        QVERIFY2(!it.key().contains(QStringLiteral(".~copy-")), qPrintable(it.key()));
+        if (!it.key().endsWith(u'/'))
+            QCOMPARE(it.value(), kSource.value(it.key()));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFileCopy)
+#include "tst_filecopy.moc"
