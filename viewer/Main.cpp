@@ -9,7 +9,10 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace glimpo {
 
@@ -95,7 +98,7 @@ QRect TfMain::pictureRect() const
     return glimpo::pictureRect(size(), FPicture.size(), FStretch);
 }
 
-void TfMain::paintEvent(QPaintEvent *)
+void TfMain::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     const QRect target = pictureRect();
@@ -104,9 +107,18 @@ void TfMain::paintEvent(QPaintEvent *)
         return;
     }
     if (FStretch) {
+        // Bands of the stretched picture, made as they are painted: a window-sized
+        // copy would cost memory for a picture that is painted about once.
         if (FStretched.size() != target.size())
-            FStretched = resampled(FPicture, target.size());
-        p.drawImage(target.topLeft(), FStretched);
+            FStretched = Resampler(FPicture, target.size());
+        constexpr int Band = 32;
+        for (const QRect &r : event->region()) {
+            const QRect part = r & target;
+            for (int y = part.top(); y <= part.bottom(); y += Band) {
+                const QRect band(part.left(), y, part.width(), std::min(Band, part.bottom() - y + 1));
+                p.drawImage(band.topLeft(), FStretched.render(band.translated(-target.topLeft())));
+            }
+        }
         return;
     }
     // Centred: black around the picture, which the painter clips to the window.
@@ -120,7 +132,7 @@ void TfMain::resizeEvent(QResizeEvent *)
 {
     imgClose->move(closeButtonPlace(size(), imgClose->size()));
     imgBack->move(backButtonPlace(size(), imgBack->size()));
-    FStretched = QImage();
+    FStretched = Resampler();
 }
 
 void TfMain::keyPressEvent(QKeyEvent *event)

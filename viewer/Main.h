@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "viewer/Resample.h"
+
 #include <functional>
 
 namespace glimpo {
@@ -60,7 +62,7 @@ private:
 
     ImageLoader FLoader;
     QImage FPicture;      // as loaded, 24-bit
-    QImage FStretched;    // FPicture resampled to the window, made when first painted
+    Resampler FStretched; // FPicture over the window, drawn a band at a time
     bool FStretch = true;
     bool FTerminated = false;
 };

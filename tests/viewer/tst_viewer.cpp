@@ -69,6 +69,7 @@ private slots:
     void glyphs();
     void resampling_data();
     void resampling();
+    void resamplingPartsMatchTheWhole();
 
     void drawsStretched();
     void drawsCentredLargerThanWindow();
@@ -373,6 +374,29 @@ void TestViewer::resampling()
     const QImage out = resampled(source, size);
     QCOMPARE(out.size(), size);
     QTEST(out.pixelColor(at), "expected");
+}
+
+void TestViewer::resamplingPartsMatchTheWhole()
+{
+    // Painting draws bands and exposed pieces; each must equal that part of the whole.
+    QImage noise(37, 23, QImage::Format_RGB888);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width() * 3; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noise.scanLine(y)[x] = uchar(seed >> 24);
+        }
+    for (const QSize size : {QSize(100, 10), QSize(11, 50), QSize(37, 23)}) {
+        const Resampler r(noise, size);
+        const QImage whole = r.render(QRect(QPoint(0, 0), size));
+        QCOMPARE(whole, resampled(noise, size));
+        for (const QRect area : {QRect(0, 0, 1, 1), QRect(3, 2, 5, 4), QRect(size.width() - 2, 1, 2, 3),
+                                 QRect(-5, -5, 8, 8)}) {
+            const QRect clipped = area & QRect(QPoint(0, 0), size);
+            QCOMPARE(r.render(area), whole.copy(clipped));
+        }
+        QVERIFY(r.render(QRect(size.width(), 0, 4, 4)).isNull());
+    }
 }
 
 void TestViewer::drawsStretched()

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Glimpo against feh and djpeg on a 24-megapixel JPEG, under its own Xvfb at 1920x1080.
+# Usage: bench/run_viewer.sh [rounds]   (BUILD_DIR defaults to build/)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$top/build}
+rounds=${1:-5}
+cmake --build "$build" --target bench_viewer Glimpo >/dev/null
+
+data="$build/bench-data"
+pic="$data/viewer-24mp.jpg"
+mkdir -p "$data"
+if [ ! -s "$pic" ]; then
+    # Photo-like content at a photo's size and quality; no black pixels, so the
+    # benchmark can tell the picture from the empty screen.
+    convert -seed 7 -size 1500x1000 plasma:fractal -resize '6000x4000!' -attenuate 0.4 \
+        +noise Gaussian +level 25%,100% -quality 90 "$pic"
+fi
+
+display=""
+for n in $(seq 60 79); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1920x1080x24 -br -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+
+DISPLAY=$display "$build/bench/bench_viewer" "$pic" "$build/bin/Glimpo" "$rounds"
