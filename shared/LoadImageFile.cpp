@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/mman.h>
+
 #include <jerror.h>
 #include <jpeglib.h>
 
@@ -21,6 +23,36 @@ namespace {
 bool pixelCountAllowed(qint64 width, qint64 height)
 {
     return width > 0 && height > 0 && width * height <= MaxImagePixels;
+}
+
+// A picture buffer of its own mapping, asking for huge pages: a large picture is
+// then faulted in a few hundred steps instead of tens of thousands, which is most
+// of the cost of filling it on many machines. Small pictures use QImage's own.
+QImage allocatePicture(int width, int height)
+{
+    constexpr qsizetype HugeThreshold = 4 * 1024 * 1024;
+    const qsizetype bytesPerLine = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
+    const qsizetype bytes = bytesPerLine * height;
+    if (bytes < HugeThreshold)
+        return QImage(width, height, QImage::Format_RGB888);
+    void *p = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return QImage();
+    madvise(p, size_t(bytes), MADV_HUGEPAGE);
+    struct Mapping
+    {
+        void *address;
+        size_t length;
+    };
+    auto *mapping = new Mapping{p, size_t(bytes)};
+    return QImage(
+        static_cast<uchar *>(p), width, height, bytesPerLine, QImage::Format_RGB888,
+        [](void *info) {
+            auto *m = static_cast<Mapping *>(info);
+            munmap(m->address, m->length);
+            delete m;
+        },
+        mapping);
 }
 
 // ---- JPEG -------------------------------------------------------------------
@@ -203,7 +235,7 @@ bool loadJpeg(const QString &path, QImage &out)
         if (jpegStart(*ctx)) {
             const int w = int(ctx->cinfo.output_width);
             const int h = int(ctx->cinfo.output_height);
-            QImage image(w, h, QImage::Format_RGB888);
+            QImage image = allocatePicture(w, h);
             std::unique_ptr<JSAMPLE[]> cmyk;
             if (ctx->cinfo.out_color_space == JCS_CMYK)
                 cmyk.reset(new (std::nothrow) JSAMPLE[size_t(w) * 4]);
