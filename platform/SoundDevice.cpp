@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QtEndian>
 
 #include <SDL.h>
@@ -22,10 +23,17 @@ constexpr qint64 kMaxMidiBytes = 64 * 1024 * 1024;
 class SdlSoundDevice final : public SoundDevice
 {
 public:
-    SdlSoundDevice() { s_self.store(this); }
+    SdlSoundDevice()
+    {
+        s_self.store(this);
+        m_release.setSingleShot(true);
+        m_release.setInterval(0);
+        QObject::connect(&m_release, &QTimer::timeout, &m_relay, [this] { closeAudio(); });
+    }
     ~SdlSoundDevice() override
     {
         close();
+        closeAudio();
         s_self.store(nullptr);
     }
 
@@ -53,6 +61,9 @@ private:
     quint64 m_lastPlay = 0;
     QHash<quint64, Pending> m_pending;
     QObject m_relay; // lives on the creating thread; notifications are queued to it
+    // Gives the output back once the event loop runs: a close followed at once by an
+    // open (the loop's next round) keeps it and so skips the output's slow restart.
+    QTimer m_release;
     QByteArray m_midiBytes; // an unwrapped ".RMI" must outlive the music reading it
     Mix_Music *m_music = nullptr;
     bool m_audioOpen = false;
@@ -85,6 +96,9 @@ void SdlSoundDevice::deliver(quint64 play, int code)
 
 bool SdlSoundDevice::openAudio()
 {
+    m_release.stop();
+    if (m_audioOpen)
+        return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     static const bool midiReady = [] {
@@ -146,7 +160,7 @@ bool SdlSoundDevice::open(const QString &path, SoundType type)
     }
     m_music = Mix_LoadMUSType_RW(source, type == SoundType::Wave ? MUS_WAV : MUS_MID, 1);
     if (!m_music) {
-        closeAudio();
+        m_release.start();
         m_midiBytes.clear();
         return false;
     }
@@ -180,7 +194,8 @@ void SdlSoundDevice::close()
         m_music = nullptr;
     }
     m_midiBytes.clear();
-    closeAudio();
+    if (m_audioOpen)
+        m_release.start();
 }
 
 SoundDevice *g_device = nullptr;

@@ -43,8 +43,9 @@ public:
 SoundDevice &soundDevice();
 
 // The real device on SDL2_mixer (MIDI through FluidSynth and a General MIDI sound
-// font). Its audio output is taken on open and given back on close, so another
-// program can have it meanwhile. Create it on the UI thread.
+// font). Its audio output is taken on open and given back after a close as soon as
+// the event loop runs, so a program started meanwhile can have it. Create it on the
+// UI thread.
 SoundDevice &sdlSoundDevice();
 
 // While alive, soundDevice() is this one.

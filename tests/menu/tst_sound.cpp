@@ -65,6 +65,7 @@ void TestSound::init()
 void TestSound::cleanup()
 {
     discora::StopBackgroundSound();
+    QCoreApplication::processEvents(); // the output is given back
     m_override.reset();
     m_device.reset();
     qputenv("SDL_AUDIODRIVER", "dummy");

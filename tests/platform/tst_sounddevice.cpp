@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <SDL.h>
+
 #include <memory>
 
 using platform::SoundType;
@@ -31,6 +33,7 @@ private slots:
     void unusableFilesAreRefused();
     void withoutAudioOutputNothingOpens();
     void goneReceiverIsNotCalled();
+    void outputIsGivenBackAfterClose();
 
 private:
     struct Log
@@ -66,6 +69,7 @@ void TestSoundDevice::initTestCase()
 void TestSoundDevice::cleanup()
 {
     platform::sdlSoundDevice().close();
+    QCoreApplication::processEvents(); // the output is given back
     qputenv("SDL_AUDIODRIVER", "dummy");
     qunsetenv("SDL_DISKAUDIOFILE");
     qunsetenv("SDL_DISKAUDIODELAY");
@@ -271,6 +275,7 @@ void TestSoundDevice::withoutAudioOutputNothingOpens()
     platform::SoundDevice &device = platform::sdlSoundDevice();
     QVERIFY(!device.open(path("short.wav"), SoundType::Wave));
     device.close();
+    QCoreApplication::processEvents();
     // The output comes back once there is one.
     qputenv("SDL_AUDIODRIVER", "dummy");
     QVERIFY(device.open(path("short.wav"), SoundType::Wave));
@@ -286,6 +291,25 @@ void TestSoundDevice::goneReceiverIsNotCalled()
     receiver.reset();
     QTest::qWait(1500);
     QVERIFY(log->codes.isEmpty());
+}
+
+void TestSoundDevice::outputIsGivenBackAfterClose()
+{
+    platform::SoundDevice &device = platform::sdlSoundDevice();
+    QObject receiver;
+    QVERIFY(device.open(path("long.wav"), SoundType::Wave));
+    QVERIFY(device.play(&receiver, {}));
+    // The loop's next round opens again at once and keeps the output...
+    device.close();
+    QVERIFY(SDL_WasInit(SDL_INIT_AUDIO));
+    QVERIFY(device.open(path("long.wav"), SoundType::Wave));
+    QVERIFY(device.play(&receiver, {}));
+    // ...while a close that stays one gives it back for other programs.
+    device.close();
+    QTRY_VERIFY(!SDL_WasInit(SDL_INIT_AUDIO));
+    // A refused file does not keep it either.
+    QVERIFY(!device.open(path("garbage.wav"), SoundType::Wave));
+    QTRY_VERIFY(!SDL_WasInit(SDL_INIT_AUDIO));
 }
 
 QTEST_GUILESS_MAIN(TestSoundDevice)
