@@ -1,4 +1,7 @@
+#include "menu/Albums.h"
 #include "menu/Common.h"
+#include "menu/Main.h"
+#include "menu/ShowText.h"
 #include "platform/Paths.h"
 
 #include <QApplication>
@@ -9,5 +12,14 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("Discora"));
     if (!discora::startUp(platform::programFolder()))
         return 1;
-    return 0;
+
+    discora::TfMain fMain;
+    fMain.showText = [](const QString &path, const QString &title, const discora::TTextParameters &params) {
+        discora::ShowTextFile(path, title, params);
+    };
+    fMain.showAlbum = [&fMain](int album) {
+        discora::ShowAlbum(album, [&fMain] { fMain.AppActivate(); }, fMain.showText);
+    };
+    fMain.showOnScreen();
+    return app.exec();
 }

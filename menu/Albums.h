@@ -1,0 +1,70 @@
+#pragma once
+#include "menu/Config.h"
+#include "menu/Layout.h"
+#include "menu/MenuPage.h"
+
+#include <array>
+#include <functional>
+
+namespace discora {
+
+// Names of the four sections of the album being shown.
+extern QString AlbumSection, AlbumFilesSection, AlbumCaptionsSection, AlbumImagesSection;
+
+// A second full-screen menu page, album N of the configuration file, read afresh at
+// each opening. Escape or the back label closes it.
+class TfAlbums : public MenuPage
+{
+    Q_OBJECT
+public:
+    // appActivate: the main window's activation handler, called after a failed start.
+    TfAlbums(int album, std::function<void()> appActivate, QWidget *parent = nullptr);
+
+    // Shows a text file; replaceable so the window can be tested alone.
+    std::function<void(const QString &path, const QString &title, const TTextParameters &)> showText;
+
+    // Runs the window until it is closed.
+    int exec();
+
+    const AlbumConfig &config() const { return m_cfg; }
+    PaintedLabel *lblTitle() const { return m_lblTitle; }
+    PaintedLabel *lblBack() const { return m_lblBack; }
+    PaintedLabel *lblItem(int k) const { return m_items.value(k); }
+    PaintedPicture *imgBullet(int k) const { return m_bullets.value(k); }
+    PaintedPicture *imgBackground() const { return m_imgBackground; }
+    int itemsGap() const { return m_itemsGap; }
+
+    void lblClick(PaintedControl &sender);
+    void lblBackClick();
+
+protected:
+    void FormResize() override;
+    TColor restingColour(const PaintedControl &label) const override;
+    TColor hoverColour(const PaintedControl &label) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void ReadConfig();
+    void AddItemLabel(const QString &caption, int k);
+    TColor outlineColourFor(int k) const;
+
+    int m_number;
+    AlbumConfig m_cfg;
+    std::function<void()> m_appActivate;
+    int m_itemsGap = 0;
+    int m_maxItemWidth = 0;
+    PaintedPicture *m_imgBackground = nullptr;
+    PaintedLabel *m_lblTitle = nullptr;
+    PaintedLabel *m_lblBack = nullptr;
+    QList<PaintedLabel *> m_items;     // index 0 unused
+    QList<PaintedPicture *> m_bullets; // index 0 unused
+    std::array<TOutlineLabels, 130> m_outlines{};
+    QEventLoop *m_loop = nullptr;
+};
+
+// Opens album N modally and returns when the user leaves it.
+void ShowAlbum(int album, std::function<void()> appActivate,
+               std::function<void(const QString &, const QString &, const TTextParameters &)> showText);
+
+} // namespace discora

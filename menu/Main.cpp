@@ -1,0 +1,524 @@
+#include "menu/Main.h"
+
+#include "menu/Commands.h"
+#include "menu/MenuAbout.h"
+#include "menu/Pictures.h"
+#include "menu/Sound.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "shared/LoadImageFile.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QPainter>
+
+namespace discora {
+
+namespace {
+
+bool fileExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(platform::toFsPath(path)).isFile();
+}
+
+// A picture loaded for a control: 24 bits, as the windows keep them.
+QImage loadPicture(const QString &path)
+{
+    QImage image;
+    suite::LoadImageFile(path, image);
+    return image;
+}
+
+bool captionEmpty(const PaintedLabel *label)
+{
+    // The italic blank does not make a caption.
+    return label->text().trimmed().isEmpty();
+}
+
+// The loudspeaker of the sound switch in three colours: black strokes, mid-grey edge
+// pixels, white ground (its lower-left pixel, so the transparent colour).
+QImage drawSpeaker(bool crossed)
+{
+    QImage img(22, 22, QImage::Format_RGB888);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRect(3, 8, 4, 6);                                          // magnet
+    p.drawPolygon(QPolygon({QPoint(7, 8), QPoint(12, 3), QPoint(12, 18), QPoint(7, 14)})); // cone
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawLine(8, 7, 11, 4);     // soft upper and lower edges of the cone
+    p.drawLine(8, 15, 11, 18);
+    p.setPen(QPen(Qt::black, 1));
+    if (crossed) {
+        p.drawLine(14, 7, 20, 14);
+        p.drawLine(14, 14, 20, 7);
+        p.drawLine(15, 7, 20, 13);
+        p.drawLine(14, 13, 19, 7);
+    } else {
+        p.drawArc(QRect(9, 7, 7, 8), -60 * 16, 120 * 16);   // sound waves
+        p.drawArc(QRect(8, 4, 11, 14), -60 * 16, 120 * 16);
+        p.drawArc(QRect(7, 1, 14, 20), -60 * 16, 120 * 16);
+    }
+    p.end();
+    return img;
+}
+
+} // namespace
+
+QImage TfMain::soundPicture() { return drawSpeaker(false); }
+QImage TfMain::noSoundPicture() { return drawSpeaker(true); }
+
+TfMain::TfMain(QWidget *parent) : MenuPage(parent), m_sound(std::make_unique<BackgroundSound>(this))
+{
+    showAbout = [](QWidget *owner) { ShowMenuAbout(owner); };
+    FormCreate();
+}
+
+TfMain::~TfMain()
+{
+    // FormDestroy: the base removes the font files; the sound closes with m_sound.
+}
+
+void TfMain::FormCreate()
+{
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            AppActivate();
+    });
+
+    if (!QFileInfo(ConfigFileName).isFile()) {
+        platform::messageBox(QStringLiteral("%1 not found").arg(ConfigFileName),
+                             QStringLiteral("Config file not found"), platform::MsgIcon::Error);
+        // Ends the program once the event loop runs; the window still builds itself.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+
+    // The form's controls, bottom first.
+    m_imgBackground = newPicture(0);
+    m_imgBackground->setCenter(true);
+    m_imgBackground->setVisible(false);
+    m_imgBackground->setOnClick([this](PaintedControl &) { imgBackgroundClick(); });
+    m_imgBackground->setOnMouseMove(formMouseMoveHandler());
+    m_imgTitle = newPicture(0);
+    m_imgTitle->setAutoSize(true);
+    m_imgTitle->setOnMouseMove(formMouseMoveHandler());
+    m_items = {nullptr};
+    m_bullets = {nullptr};
+    m_items.append(newLabel(1, QString()));
+    m_lblExit = newLabel(-1, QString());
+    m_lblExit->setAlignment(Qt::AlignRight);
+    m_lblSubtitle = newLabel(0, QString());
+    m_lblTitle = newLabel(0, QString());
+    m_lblAdditional = newLabel(0, QString());
+    m_lblAbout = newLabel(-1, QStringLiteral("?"));
+    m_lblAbout->setFontSpec(QStringLiteral("DejaVu Sans"), 12, true, false);
+    m_bullets.append(newPicture(1));
+    m_bullets[1]->setStretch(true);
+    m_bullets[1]->resize(25, 25);
+    m_bullets[1]->setCursor(Qt::PointingHandCursor);
+    m_imgSound = newPicture(0);
+    m_imgNoSound = newPicture(0);
+    for (PaintedPicture *img : {m_imgSound, m_imgNoSound}) {
+        img->setAutoSize(true);
+        img->setTransparent(true);
+        img->setCursor(Qt::PointingHandCursor);
+        img->setToolTip(QStringLiteral("Sound on/off"));
+        img->setOnMouseMove([this](PaintedControl &) { imgMouseMove(); });
+    }
+    m_imgSound->setOnClick([this](PaintedControl &) { imgSoundClick(); });
+    m_imgNoSound->setOnClick([this](PaintedControl &) { imgNoSoundClick(); });
+    m_imgNoSound->setVisible(false);
+
+    m_pnlAbout = new QFrame(canvas());
+    m_pnlAbout->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_pnlAbout->setLineWidth(2);
+    m_pnlAbout->setAutoFillBackground(true);
+    m_pnlAbout->setMouseTracking(true);
+    m_pnlAbout->resize(150, 56);
+    m_pnlAbout->setVisible(false);
+    const QString panelFont = QFontDatabase::families().contains(QStringLiteral("Arial"))
+                                  ? QStringLiteral("Arial") : QStringLiteral("MS Sans Serif");
+    auto panelLabel = [&](int top, const QString &caption) {
+        auto *label = new PaintedLabel(m_pnlAbout, caption);
+        PrepareLabel(*label);
+        label->setTag(-1);
+        label->setFontSpec(panelFont, 10, true, false);
+        label->move(10, top);
+        label->setCursor(Qt::PointingHandCursor);
+        label->setOnMouseMove(labelMouseMoveHandler());
+        return label;
+    };
+    m_lblInformation = panelLabel(10, QString());
+    m_lblInformation->setOnClick([this](PaintedControl &) { lblInformationClick(); });
+    m_lblAboutProgram = panelLabel(30, QStringLiteral("About the program"));
+    m_lblAboutProgram->setOnClick([this](PaintedControl &) { lblAboutProgramClick(); });
+
+    m_soundPicture = soundPicture();
+    m_noSoundPicture = noSoundPicture();
+
+    ReadConfig();
+
+    setWindowTitle(m_lblTitle->text());
+    if (m_cfg.soundFile.isEmpty()) {
+        m_imgSound->setVisible(false);
+        m_imgNoSound->setVisible(false);
+    }
+}
+
+void TfMain::applyLook(PaintedLabel &label, int points, const QString &font, const FontStyle &style, TColor colour)
+{
+    label.setFontSpec(font, points, style.bold, style.italic);
+    label.setFontColor(colour);
+}
+
+TColor TfMain::outlineColourFor(int k) const
+{
+    return m_files.value(k).isEmpty() ? m_cfg.specialOutlineColor : m_cfg.itemsOutlineColor;
+}
+
+void TfMain::ReadConfig()
+{
+    const platform::IniFile ini(ConfigFileName);
+    m_cfg = readMainConfig(ini);
+    SubtitleGap += m_cfg.subtitleOffset;
+    m_subtitleGap = SubtitleGap;
+    m_itemsGap = DefaultItemsGap;
+    m_sound->setSoundFile(m_cfg.soundFile);
+
+    registerFontFile(m_cfg.itemsFontFile);
+    registerFontFile(m_cfg.titleFontFile);
+    registerFontFile(m_cfg.textFontFile);
+
+    PaintedLabel *item1 = m_items[1];
+    applyLook(*item1, m_cfg.itemsSize, m_cfg.itemsFont, m_cfg.itemsStyle, m_cfg.itemsColor);
+    applyLook(*m_lblTitle, m_cfg.titleSize, m_cfg.titleFont, m_cfg.titleStyle, m_cfg.titleColor);
+    applyLook(*m_lblSubtitle, m_cfg.subtitleSize, m_cfg.titleFont, m_cfg.titleStyle, m_cfg.subtitleColor);
+    applyLook(*m_lblAdditional, m_cfg.additionalSize, m_cfg.itemsFont, m_cfg.additionalStyle, m_cfg.itemsColor);
+    applyLook(*m_lblExit, m_cfg.exitSize, m_cfg.itemsFont, m_cfg.exitStyle, m_cfg.specialColor);
+    for (PaintedLabel *l : {m_lblAbout, m_lblInformation, m_lblAboutProgram})
+        l->setFontColor(m_cfg.specialColor);
+    setBackColour(m_cfg.backColor);
+    QPalette pal = m_pnlAbout->palette();
+    pal.setColor(QPalette::Window, platform::toQColor(m_cfg.backColor));
+    m_pnlAbout->setPalette(pal);
+    tintSoundPictures(m_cfg.specialColor);
+
+    m_files = m_cfg.files;
+
+    auto onClick = [this](PaintedControl &sender) { lblClick(sender); };
+    makeClickable(*item1, onClick, m_cfg.itemsColor);
+    makeClickable(*m_lblAdditional, onClick, m_cfg.itemsColor);
+    makeClickable(*m_lblExit, [this](PaintedControl &) { lblExitClick(); }, m_cfg.specialColor);
+    makeClickable(*m_lblAbout, [this](PaintedControl &) { lblAboutClick(); }, m_cfg.specialColor);
+    m_bullets[1]->setOnClick(onClick);
+    if (m_files[1].isEmpty())
+        makeCaptionOnly(*item1, m_cfg.specialColor);
+    if (m_files[0].isEmpty())
+        makeCaptionOnly(*m_lblAdditional, m_cfg.specialColor);
+
+    m_lblTitle->setText(m_cfg.title.isEmpty() ? FileTitle(m_files[1]) : m_cfg.title);
+    m_lblSubtitle->setText(m_cfg.subtitle);
+    item1->setText(m_cfg.captions[1].isEmpty() ? FileTitle(m_files[1]) : m_cfg.captions[1]);
+    m_lblAdditional->setText(m_cfg.captions[0].isEmpty() ? FileTitle(m_files[0]) : m_cfg.captions[0]);
+    m_lblExit->setText(m_cfg.exitCaption.isEmpty() ? QStringLiteral("Exit") : m_cfg.exitCaption);
+    m_lblInformation->setText(QStringLiteral("About \"%1\"").arg(m_lblTitle->text()));
+
+    if (m_cfg.itemsOutline) {
+        m_outlines[0] = makeOutline(*m_lblAdditional, outlineColourFor(0));
+        m_outlines[1] = makeOutline(*item1, outlineColourFor(1));
+        m_outlines[131] = makeOutline(*m_lblExit, m_cfg.specialOutlineColor);
+    }
+    if (m_cfg.titleOutline) {
+        m_outlines[129] = makeOutline(*m_lblTitle, m_cfg.titleOutlineColor);
+        m_outlines[130] = makeOutline(*m_lblSubtitle, m_cfg.titleOutlineColor);
+    }
+
+    m_maxItemWidth = item1->width();
+    for (int k = 2; k <= m_cfg.itemCount; ++k)
+        AddItemLabel(m_cfg.captions[k], k);
+
+    addItalicBlanks();
+
+    if (!m_cfg.backgroundImage.isEmpty()) {
+        m_imgBackground->setPicture(loadPicture(m_cfg.backgroundImage));
+        m_imgBackground->setVisible(true);
+    }
+    m_imgBackground->setStretch(m_cfg.expandBackground);
+
+    m_titleImage = !m_cfg.titleImage.isEmpty();
+    m_imgTitle->setPicture(m_titleImage ? loadPicture(m_cfg.titleImage) : QImage());
+    m_imgTitle->setTransparent(m_cfg.transparentTitleImage);
+
+    PaintedPicture *bullet1 = m_bullets[1];
+    m_bullets.resize(m_cfg.itemCount + 1);
+    if (m_cfg.useBullets) {
+        const QImage def = loadPicture(m_cfg.defaultBullet);
+        bullet1->resize(def.size());
+        bullet1->setTransparent(m_cfg.transparentBullets);
+        bullet1->setPicture(fileExists(m_cfg.bullets[1]) ? loadPicture(m_cfg.bullets[1]) : def);
+        if (m_files[1].isEmpty())
+            bullet1->setVisible(false);
+        for (int k = 2; k <= m_cfg.itemCount; ++k) {
+            if (m_files[k].isEmpty())
+                continue;
+            PaintedPicture *b = newPicture(k);
+            b->setCursor(Qt::PointingHandCursor);
+            b->setStretch(true);
+            b->setTransparent(m_cfg.transparentBullets);
+            b->resize(def.size());
+            b->setOnClick(onClick);
+            b->setPicture(fileExists(m_cfg.bullets[k]) ? loadPicture(m_cfg.bullets[k]) : def);
+            m_bullets[k] = b;
+        }
+    } else {
+        bullet1->setVisible(false);
+    }
+}
+
+void TfMain::AddItemLabel(const QString &caption, int k)
+{
+    PaintedLabel *label = newLabel(k, caption);
+    applyLook(*label, m_cfg.itemsSize, m_cfg.itemsFont, m_cfg.itemsStyle, m_cfg.itemsColor);
+    if (!m_files[k].isEmpty())
+        makeClickable(*label, [this](PaintedControl &sender) { lblClick(sender); }, m_cfg.itemsColor);
+    else
+        makeCaptionOnly(*label, m_cfg.specialColor);
+    if (caption.isEmpty())
+        label->setText(FileTitle(m_files[k]));
+    if (m_cfg.itemsOutline)
+        m_outlines[k] = makeOutline(*label, outlineColourFor(k));
+    m_maxItemWidth = std::max(m_maxItemWidth, label->width());
+    m_items.append(label);
+}
+
+void TfMain::FormResize()
+{
+    if (!m_lblTitle)
+        return; // not built yet
+    // The background fills the window; a mosaic then covers the screen with tiles.
+    m_imgBackground->setGeometry(0, 0, width(), height());
+    if (m_cfg.mosaicBackground)
+        MosaicImage(*m_imgBackground);
+
+    if (captionEmpty(m_lblSubtitle)) {
+        m_lblSubtitle->setAutoSize(false);
+        m_lblSubtitle->resize(m_lblSubtitle->width(), 0);
+    }
+
+    MainLayoutInput in;
+    in.window = size();
+    in.about = m_lblAbout->size();
+    in.exit = m_lblExit->size();
+    in.panelHeight = m_pnlAbout->height();
+    in.informationLeft = m_lblInformation->x();
+    in.informationWidth = m_lblInformation->width();
+    in.aboutProgramLeft = m_lblAboutProgram->x();
+    in.aboutProgramWidth = m_lblAboutProgram->width();
+    in.title = m_lblTitle->size();
+    in.subtitle = m_lblSubtitle->size();
+    in.subtitleEmpty = captionEmpty(m_lblSubtitle);
+    in.titleImage = m_imgTitle->size();
+    in.hasTitleImage = m_titleImage;
+    in.additional = m_lblAdditional->size();
+    in.additionalEmpty = captionEmpty(m_lblAdditional);
+    in.bullet = m_bullets[1]->size();
+    for (int k = 1; k <= m_cfg.itemCount; ++k)
+        in.rows.push_back({m_items[k]->size(), k >= 2 && m_bullets.value(k)});
+    in.itemsSeparation = m_cfg.itemsSeparation;
+    in.maxItemWidth = m_maxItemWidth;
+    in.itemsGap = m_itemsGap;
+    in.subtitleGap = m_subtitleGap;
+    in.useBullets = m_cfg.useBullets;
+    in.showTitle = m_cfg.showTitle;
+    in.additionalFixed = m_cfg.additionalFixed;
+
+    const MainLayout out = layoutMainWindow(in);
+    m_itemsGap = out.itemsGap;
+
+    m_lblAbout->move(out.about);
+    m_imgSound->move(out.sound);
+    m_imgNoSound->move(out.sound);
+    m_lblExit->move(out.exit);
+    if (m_cfg.itemsOutline)
+        PlaceOutline(*m_lblExit, m_outlines[131], m_cfg.itemsOutlineWidth);
+    m_pnlAbout->move(out.panel);
+    m_pnlAbout->resize(out.panelWidth, m_pnlAbout->height());
+
+    if (m_titleImage)
+        m_imgTitle->move(out.titleImage);
+    m_lblTitle->move(out.title);
+    m_lblSubtitle->move(out.subtitle);
+    m_lblAdditional->move(out.additional);
+    if (!out.titleVisible) {
+        m_lblTitle->setVisible(false);
+        m_lblSubtitle->setVisible(false);
+    } else if (m_cfg.titleOutline) {
+        PlaceOutline(*m_lblTitle, m_outlines[129], m_cfg.titleOutlineWidth);
+        if (!captionEmpty(m_lblSubtitle))
+            PlaceOutline(*m_lblSubtitle, m_outlines[130], m_cfg.titleOutlineWidth);
+    }
+
+    int bottom = height();
+    for (int k = 1; k <= m_cfg.itemCount; ++k) {
+        const ItemRowPlace &row = out.rows[size_t(k - 1)];
+        m_items[k]->move(row.label);
+        if (PaintedPicture *b = m_bullets.value(k))
+            b->move(row.bullet);
+        if (m_cfg.itemsOutline)
+            PlaceOutline(*m_items[k], m_outlines[k], m_cfg.itemsOutlineWidth);
+        bottom = std::max(bottom, m_items[k]->geometry().bottom() + 1 + 15);
+    }
+    if (m_cfg.itemsOutline)
+        PlaceOutline(*m_lblAdditional, m_outlines[0], m_cfg.itemsOutlineWidth);
+    if (!captionEmpty(m_lblAdditional))
+        bottom = std::max(bottom, m_lblAdditional->geometry().bottom() + 1 + 15);
+    m_pnlAbout->raise();
+    setContentBottom(bottom);
+}
+
+TColor TfMain::restingColour(const PaintedControl &label) const
+{
+    return label.tag() == -1 ? m_cfg.specialColor : m_cfg.itemsColor;
+}
+
+TColor TfMain::hoverColour(const PaintedControl &label) const
+{
+    return label.tag() == -1 ? m_cfg.specialHoverColor : m_cfg.itemsHoverColor;
+}
+
+void TfMain::tintSoundPictures(TColor ink)
+{
+    QImage on = m_soundPicture, off = m_noSoundPicture;
+    TintPicture(on, ink, m_cfg.backColor);
+    TintPicture(off, ink, m_cfg.backColor);
+    m_imgSound->setPicture(on);
+    m_imgNoSound->setPicture(off);
+}
+
+void TfMain::FormMouseMove()
+{
+    if (m_soundHot) {
+        tintSoundPictures(m_cfg.specialColor);
+        m_soundHot = false;
+    }
+    MenuPage::FormMouseMove();
+}
+
+void TfMain::imgMouseMove()
+{
+    if (m_soundHot)
+        return;
+    tintSoundPictures(m_cfg.specialHoverColor);
+    m_soundHot = true;
+}
+
+void TfMain::lblClick(PaintedControl &sender)
+{
+    m_pnlAbout->setVisible(false);
+    const QString text = m_files.value(sender.tag());
+    ItemClickHandlers handlers;
+    handlers.showAlbum = [this](int n) { if (showAlbum) showAlbum(n); };
+    handlers.showText = [this](const QString &path, const QString &title) {
+        if (showText)
+            showText(path, title, m_cfg.textParams);
+    };
+    handlers.appActivate = [this] { AppActivate(); };
+    ItemClick(m_cfg.player, text, handlers);
+    writeState();
+}
+
+void TfMain::lblExitClick()
+{
+    close();
+}
+
+void TfMain::lblAboutClick()
+{
+    m_pnlAbout->setVisible(!m_pnlAbout->isVisible());
+    m_pnlAbout->raise();
+}
+
+void TfMain::lblInformationClick()
+{
+    m_pnlAbout->setVisible(false);
+    platform::messageBox(m_cfg.information, QStringLiteral("About \"%1\"").arg(windowTitle()),
+                         platform::MsgIcon::Information);
+}
+
+void TfMain::lblAboutProgramClick()
+{
+    m_pnlAbout->setVisible(false);
+    if (showAbout)
+        showAbout(this);
+}
+
+void TfMain::imgBackgroundClick()
+{
+    m_pnlAbout->setVisible(false);
+}
+
+void TfMain::imgSoundClick()
+{
+    m_imgSound->setVisible(false);
+    m_imgNoSound->setVisible(true);
+    repaint();
+    m_sound->switchOff();
+    writeState();
+}
+
+void TfMain::imgNoSoundClick()
+{
+    if (m_cfg.soundFile.isEmpty())
+        return;
+    m_imgSound->setVisible(true);
+    m_imgNoSound->setVisible(false);
+    repaint();
+    m_sound->switchOn();
+    writeState();
+}
+
+bool TfMain::soundOn() const
+{
+    return m_sound->soundOn();
+}
+
+void TfMain::AppActivate()
+{
+    if (isVisible())
+        repaint();
+    m_sound->activate(isVisible());
+    writeState();
+}
+
+void TfMain::MMMciNotify(int code)
+{
+    m_sound->playEnded(code);
+    writeState();
+}
+
+void TfMain::closeEvent(QCloseEvent *event)
+{
+    // FormDestroy's part that must not wait for the object's deletion.
+    StopBackgroundSound();
+    event->accept();
+}
+
+QStringList TfMain::stateLines() const
+{
+    QStringList lines = MenuPage::stateLines();
+    lines << QStringLiteral("sound %1 %2").arg(soundOn() ? "on" : "off", SoundPlaying() ? "playing" : "stopped");
+    lines << QStringLiteral("panel %1").arg(m_pnlAbout->isVisible() ? "shown" : "hidden");
+    for (const PaintedPicture *img : {m_imgSound, m_imgNoSound})
+        if (img->isVisible())
+            lines << QStringLiteral("picture %1 %2 %3 %4 %5")
+                         .arg(img == m_imgSound ? "sound" : "nosound")
+                         .arg(img->x()).arg(img->y()).arg(img->width()).arg(img->height());
+    return lines;
+}
+
+} // namespace discora

@@ -1,0 +1,123 @@
+#pragma once
+#include "menu/Config.h"
+#include "menu/Layout.h"
+#include "menu/MenuPage.h"
+
+#include <QImage>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QFrame;
+
+namespace discora {
+
+class BackgroundSound;
+
+// The menu itself: title, items, additional item, bottom line with the about glyph,
+// the sound switch and the exit item, all built from the configuration file.
+class TfMain : public MenuPage
+{
+    Q_OBJECT
+public:
+    explicit TfMain(QWidget *parent = nullptr);
+    ~TfMain() override;
+
+    // Application activation: repaint, and start the sound when it is switched on.
+    void AppActivate();
+    // The end of a play: replay when it played to its end.
+    void MMMciNotify(int code);
+
+    // Opens album N (the album window); replaceable so the window can be tested alone.
+    std::function<void(int)> showAlbum;
+    // Shows a text file in the text window; replaceable likewise.
+    std::function<void(const QString &path, const QString &title, const TTextParameters &)> showText;
+    // Shows the about dialog.
+    std::function<void(QWidget *owner)> showAbout;
+
+    const MainConfig &config() const { return m_cfg; }
+    const QStringList &files() const { return m_files; }
+    QString player() const { return m_cfg.player; }
+    const TTextParameters &textParams() const { return m_cfg.textParams; }
+    bool soundOn() const;
+    bool soundHot() const { return m_soundHot; }
+    int itemsGap() const { return m_itemsGap; }
+    int maxItemWidth() const { return m_maxItemWidth; }
+
+    // Controls by their design names, for the layout and for tests.
+    PaintedLabel *lblItem(int k) const { return m_items.value(k); }
+    PaintedLabel *lblTitle() const { return m_lblTitle; }
+    PaintedLabel *lblSubtitle() const { return m_lblSubtitle; }
+    PaintedLabel *lblAdditional() const { return m_lblAdditional; }
+    PaintedLabel *lblExit() const { return m_lblExit; }
+    PaintedLabel *lblAbout() const { return m_lblAbout; }
+    PaintedLabel *lblInformation() const { return m_lblInformation; }
+    PaintedLabel *lblAboutProgram() const { return m_lblAboutProgram; }
+    PaintedPicture *imgBullet(int k) const { return m_bullets.value(k); }
+    PaintedPicture *imgBackground() const { return m_imgBackground; }
+    PaintedPicture *imgTitle() const { return m_imgTitle; }
+    PaintedPicture *imgSound() const { return m_imgSound; }
+    PaintedPicture *imgNoSound() const { return m_imgNoSound; }
+    QFrame *pnlAbout() const { return m_pnlAbout; }
+    const TOutlineLabels &outline(int index) const { return m_outlines[index]; }
+
+    QStringList stateLines() const override;
+
+    // The two 22x22 three-colour pictures of the sound switch, as drawn for the form.
+    static QImage soundPicture();
+    static QImage noSoundPicture();
+
+    // Handlers, public so tests can drive them as the mouse would.
+    void lblClick(PaintedControl &sender);
+    void lblExitClick();
+    void lblAboutClick();
+    void lblInformationClick();
+    void lblAboutProgramClick();
+    void imgBackgroundClick();
+    void imgSoundClick();
+    void imgNoSoundClick();
+    void imgMouseMove();
+    void FormMouseMove() override;
+
+protected:
+    void FormResize() override;
+    TColor restingColour(const PaintedControl &label) const override;
+    TColor hoverColour(const PaintedControl &label) const override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void ReadConfig();
+    void AddItemLabel(const QString &caption, int k);
+    void tintSoundPictures(TColor ink);
+    TColor outlineColourFor(int k) const;
+    void applyLook(PaintedLabel &label, int points, const QString &font, const FontStyle &style, TColor colour);
+
+    MainConfig m_cfg;
+    QStringList m_files;      // 0: additional item, 1..n: items
+    int m_itemsGap = 0;
+    int m_maxItemWidth = 0;
+    bool m_titleImage = false;
+    bool m_soundHot = false;
+    int m_subtitleGap = 0;
+
+    QList<PaintedLabel *> m_items;     // index 0 unused
+    QList<PaintedPicture *> m_bullets; // index 0 unused; null where none
+    PaintedPicture *m_imgBackground = nullptr;
+    PaintedPicture *m_imgTitle = nullptr;
+    PaintedLabel *m_lblTitle = nullptr;
+    PaintedLabel *m_lblSubtitle = nullptr;
+    PaintedLabel *m_lblAdditional = nullptr;
+    PaintedLabel *m_lblExit = nullptr;
+    PaintedLabel *m_lblAbout = nullptr;
+    PaintedPicture *m_imgSound = nullptr;
+    PaintedPicture *m_imgNoSound = nullptr;
+    QFrame *m_pnlAbout = nullptr;
+    PaintedLabel *m_lblInformation = nullptr;
+    PaintedLabel *m_lblAboutProgram = nullptr;
+    std::array<TOutlineLabels, 132> m_outlines{};
+    QImage m_soundPicture, m_noSoundPicture;
+    std::unique_ptr<BackgroundSound> m_sound;
+};
+
+} // namespace discora

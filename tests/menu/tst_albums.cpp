@@ -1,0 +1,170 @@
+#include "MenuFixture.h"
+
+#include "menu/Albums.h"
+#include "platform/MessageBox.h"
+#include "platform/ProcessStarter.h"
+#include "platform/Screen.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace discora;
+
+namespace {
+const QByteArray kAlbums =
+    "[files]\nPlayer=main-player\n"
+    "[album2]\nNumber of items=4\nUse bullets=1\nItems outline=1\nItems font italic=0\n"
+    "Title font bold=0\n"
+    "[album2_files]\nItem1=one.jpg\nItem2=CMD:tool.sh\nItem3=\nItem4=<album1>\n"
+    "[album2_captions]\nTitle=Second album\nItem3=Just words\n"
+    "[album2_images]\nDefault bullet=def.bmp\nItem1=first.bmp\n"
+    "[album5]\nTitle font bool=0\n[album5_files]\nPlayer=own-player\nItem1=x.jpg\n";
+
+// The album folder with the bullet pictures it names.
+struct AlbumFolder : MenuFolder
+{
+    AlbumFolder() : MenuFolder(kAlbums)
+    {
+        writePicture("def.bmp", 16, 16, Qt::green);
+        writePicture("first.bmp", 8, 8, Qt::yellow);
+    }
+};
+
+void showAt(TfAlbums &w, int width, int height)
+{
+    w.setGeometry(0, 0, width, height);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+}
+
+class TestAlbums : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readsItsSections();
+    void titleBoldKey();
+    void missingAlbumIsOneEmptyItem();
+    void escapeAndBackClose_data();
+    void escapeAndBackClose();
+    void clicksRunCommands();
+    void backLabelPlace();
+    void readAfreshAtEachOpening();
+};
+
+void TestAlbums::readsItsSections()
+{
+    AlbumFolder folder;
+    platform::MessageRecorder boxes;
+    TfAlbums w(2, {});
+    QVERIFY(boxes.shown.isEmpty());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Second album "));
+    QVERIFY(w.lblTitle()->font().bold()); // "Title font bold" is not the album's key
+    QCOMPARE(w.config().player, QStringLiteral("main-player"));
+    QCOMPARE(w.lblItem(1)->text(), QStringLiteral("one"));
+    QCOMPARE(w.lblItem(2)->text(), QStringLiteral("tool"));
+    QCOMPARE(w.lblItem(3)->text(), QStringLiteral("Just words"));
+    QVERIFY(!w.lblItem(3)->hasOnClick());
+    QCOMPARE(w.lblItem(3)->fontColor(), w.config().specialColor);
+    // Item 1 has its own bullet; the others fall back to what item 1 shows.
+    QCOMPARE(w.imgBullet(1)->picture().pixelColor(0, 0), QColor(Qt::yellow));
+    QCOMPARE(w.imgBullet(2)->picture().pixelColor(0, 0), QColor(Qt::yellow));
+    QCOMPARE(w.imgBullet(2)->size(), QSize(16, 16));
+    QVERIFY(!w.imgBullet(3));
+    QCOMPARE(w.lblBack()->text(), QStringLiteral("\u00AB\u00AB\u00AB "));
+}
+
+void TestAlbums::titleBoldKey()
+{
+    AlbumFolder folder;
+    TfAlbums w(5, {});
+    QVERIFY(!w.lblTitle()->font().bold());
+    QCOMPARE(w.config().player, QStringLiteral("own-player"));
+}
+
+void TestAlbums::missingAlbumIsOneEmptyItem()
+{
+    AlbumFolder folder;
+    platform::MessageRecorder boxes;
+    TfAlbums w(9, {});
+    QVERIFY(boxes.shown.isEmpty());
+    QCOMPARE(w.config().itemCount, 1);
+    QCOMPARE(w.lblTitle()->text(), QStringLiteral(" ")); // empty, with the italic blank
+    QVERIFY(!w.lblItem(1)->hasOnClick());
+    QVERIFY(!w.imgBullet(1)->isVisibleTo(&w));
+}
+
+void TestAlbums::escapeAndBackClose_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("escape") << true;
+    QTest::newRow("back label") << false;
+}
+
+void TestAlbums::escapeAndBackClose()
+{
+    QFETCH(bool, escape);
+    AlbumFolder folder;
+    platform::MessageRecorder boxes;
+    TfAlbums w(2, {});
+    QTimer::singleShot(0, &w, [&] {
+        QVERIFY(w.isVisible());
+        if (escape)
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            w.lblBack()->click();
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, &w, [&] { w.close(); QFAIL("the album did not close"); });
+    watchdog.start(5000);
+    w.exec();
+    QVERIFY(watchdog.isActive());
+    QVERIFY(!w.isVisible());
+}
+
+void TestAlbums::clicksRunCommands()
+{
+    AlbumFolder folder;
+    platform::MessageRecorder boxes;
+    platform::ProcessRecorder processes;
+    int activations = 0;
+    TfAlbums w(2, [&] { ++activations; });
+    // No album references inside an album: "<album1>" goes to the player.
+    w.lblItem(4)->click();
+    QCOMPARE(processes.started.size(), 1);
+    QCOMPARE(processes.started[0].commandLine, QStringLiteral("\"main-player\" \"<album1>\""));
+    processes.defaultResult = false;
+    w.lblItem(2)->click();
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].text, QStringLiteral("Error executing the command:\r\rtool.sh"));
+    QCOMPARE(activations, 1);
+}
+
+void TestAlbums::backLabelPlace()
+{
+    QCOMPARE(albumBackPlace(QSize(1024, 768), QSize(56, 36)), QPoint(38, 699));
+    AlbumFolder folder;
+    TfAlbums w(2, {});
+    showAt(w, 1024, 768);
+    const QSize s = w.lblBack()->size();
+    QCOMPARE(w.lblBack()->pos(), albumBackPlace(QSize(1024, 768), s));
+}
+
+void TestAlbums::readAfreshAtEachOpening()
+{
+    AlbumFolder folder;
+    {
+        TfAlbums w(5, {});
+        QCOMPARE(w.lblItem(1)->text(), QStringLiteral("x "));
+    }
+    QFile f(ConfigFileName);
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("[album5_captions]\nItem1=Changed\n");
+    f.close();
+    TfAlbums again(5, {});
+    QCOMPARE(again.lblItem(1)->text(), QStringLiteral("Changed "));
+}
+
+QTEST_MAIN(TestAlbums)
+#include "tst_albums.moc"

@@ -1,0 +1,338 @@
+#include "MenuFixture.h"
+
+#include "menu/Main.h"
+#include "menu/Sound.h"
+#include "platform/MessageBox.h"
+#include "platform/ProcessStarter.h"
+#include "platform/Screen.h"
+#include "platform/ShellOpen.h"
+
+#include <QFrame>
+#include <QTest>
+
+using namespace discora;
+
+namespace {
+const QByteArray kMenu =
+    "[general]\n"
+    "Number of items=5\n"
+    "Items outline=1\n"
+    "Information=Line one\\rLine two\n"
+    "[files]\n"
+    "Player=viewer.sh\n"
+    "Item1=<album3>\n"
+    "Item2=TXT:docs\\readme.txt\n"
+    "Item3=\n"
+    "Item4=CMM:tool.sh -x\n"
+    "Item5=pictures\\photo.jpg\n"
+    "[captions]\n"
+    "Title=My disk\n"
+    "Item3=Only a caption\n"
+    "Item4=Tool\n";
+
+// The window as the screen shows it, without a window manager.
+void showAt(TfMain &w, int width, int height)
+{
+    w.setGeometry(0, 0, width, height);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+}
+
+class TestMain : public QObject
+{
+    Q_OBJECT
+private slots:
+    void buildsItemsAndCaptions();
+    void missingConfigFile();
+    void additionalItem_data();
+    void additionalItem();
+    void hoverMovesAndClears();
+    void clickDispatch_data();
+    void clickDispatch();
+    void failedStartRestartsSound();
+    void aboutPanelAndInformation();
+    void soundSwitch();
+    void overflowScrolls();
+    void bulletsFollowTheirItems();
+};
+
+void TestMain::buildsItemsAndCaptions()
+{
+    MenuFolder folder(kMenu);
+    platform::MessageRecorder boxes;
+    platform::ScreenOverride screen(1024, 768);
+    TfMain w;
+    QVERIFY(boxes.shown.isEmpty());
+    // Italic by default: every caption carries the blank, the window title too.
+    QCOMPARE(w.lblTitle()->text(), QStringLiteral("My disk "));
+    QCOMPARE(w.windowTitle(), QStringLiteral("My disk "));
+    QCOMPARE(w.lblInformation()->text(), QStringLiteral("About \"My disk\""));
+    QCOMPARE(w.lblItem(1)->text(), QStringLiteral("<album3> ")); // file title of the item text
+    QCOMPARE(w.lblItem(2)->text(), QStringLiteral("readme "));
+    QCOMPARE(w.lblItem(3)->text(), QStringLiteral("Only a caption "));
+    QCOMPARE(w.lblExit()->text(), QStringLiteral("Exit "));
+    // Caption-only rows are drawn in the special colour and do not react.
+    QVERIFY(!w.lblItem(3)->hasOnClick());
+    QVERIFY(w.lblItem(4)->hasOnClick());
+    QCOMPARE(w.lblItem(3)->cursor().shape(), Qt::ArrowCursor);
+    // Outline copies come with their labels and take the italic blank too.
+    QVERIFY(!w.outline(2).isEmpty());
+    QCOMPARE(w.outline(2).left->text(), QStringLiteral("readme "));
+    QVERIFY(w.outline(129).isEmpty());
+
+    showAt(w, 1024, 768);
+    // Rows stand below each other at one pitch, centred without bullets.
+    const int pitch = w.lblItem(2)->y() - w.lblItem(1)->y();
+    QVERIFY(pitch > w.lblItem(1)->height());
+    for (int k = 2; k <= 5; ++k) {
+        QCOMPARE(w.lblItem(k)->y() - w.lblItem(k - 1)->y(), pitch);
+        QCOMPARE(w.lblItem(k)->x(), (1024 - w.lblItem(k)->width()) / 2);
+    }
+    // The outline copies stand one pixel around their label, the label in front.
+    const TOutlineLabels &o = w.outline(2);
+    QCOMPARE(o.left->pos(), w.lblItem(2)->pos() - QPoint(1, 0));
+    QCOMPARE(o.below->pos(), w.lblItem(2)->pos() + QPoint(0, 1));
+    QVERIFY(o.left->isVisible());
+    // The bottom line.
+    QCOMPARE(w.lblAbout()->x(), 30);
+    QCOMPARE(w.lblAbout()->y(), 768 - w.lblAbout()->height() - 30);
+    QCOMPARE(w.lblExit()->x() + w.lblExit()->width(), 1024 - 30);
+}
+
+void TestMain::missingConfigFile()
+{
+    MenuFolder folder(QByteArray(), false);
+    platform::MessageRecorder boxes;
+    TfMain w;
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].text, folder.path("Discora.ini") + QStringLiteral(" not found"));
+    QCOMPARE(boxes.shown[0].caption, QStringLiteral("Config file not found"));
+    QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Error);
+    // Built from defaults all the same: one item running "<Error>" with the player "<Error>".
+    QCOMPARE(w.files().value(1), QString());
+    QCOMPARE(w.player(), QStringLiteral("<Error>"));
+    QCOMPARE(w.lblAdditional()->text(), QStringLiteral("<Error> "));
+}
+
+void TestMain::additionalItem_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("clickable");
+    QTest::newRow("key missing") << QByteArray("[files]\nItem1=a\n") << "<Error> " << true;
+    QTest::newRow("key empty, no caption") << QByteArray("[files]\nAdditional=\n") << " " << false;
+    QTest::newRow("key empty, caption") << QByteArray("[files]\nAdditional=\n[captions]\nAdditional=Note\n")
+                                        << "Note " << false;
+    QTest::newRow("album text") << QByteArray("[files]\nAdditional=<album2>\n[captions]\nAdditional=More\n")
+                                << "More " << true;
+}
+
+void TestMain::additionalItem()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, caption);
+    QFETCH(bool, clickable);
+    MenuFolder folder(ini);
+    TfMain w;
+    QCOMPARE(w.lblAdditional()->text(), caption);
+    QCOMPARE(w.lblAdditional()->hasOnClick(), clickable);
+}
+
+void TestMain::hoverMovesAndClears()
+{
+    MenuFolder folder(kMenu);
+    TfMain w;
+    showAt(w, 1024, 768);
+    const MainConfig &c = w.config();
+    w.lblItem(1)->mouseMoved();
+    QCOMPARE(w.lblItem(1)->fontColor(), c.itemsHoverColor);
+    QCOMPARE(w.hovered(), w.lblItem(1));
+    // Straight onto another item: the first rests, the second lights up.
+    w.lblItem(2)->mouseMoved();
+    QCOMPARE(w.lblItem(1)->fontColor(), c.itemsColor);
+    QCOMPARE(w.lblItem(2)->fontColor(), c.itemsHoverColor);
+    // Onto an outline copy: the highlight ends and the copy keeps its colour.
+    w.outline(2).right->mouseMoved();
+    QCOMPARE(w.lblItem(2)->fontColor(), c.itemsColor);
+    QCOMPARE(w.outline(2).right->fontColor(), c.itemsOutlineColor);
+    QVERIFY(!w.hovered());
+    // Special labels use the special colours; a caption-only row ends a highlight.
+    w.lblExit()->mouseMoved();
+    QCOMPARE(w.lblExit()->fontColor(), c.specialHoverColor);
+    w.lblItem(3)->mouseMoved();
+    QCOMPARE(w.lblExit()->fontColor(), c.specialColor);
+    QCOMPARE(w.lblItem(3)->fontColor(), c.specialColor);
+    // Moving over the sound pictures leaves the label lit but makes them hot.
+    w.lblItem(4)->mouseMoved();
+    w.imgMouseMove();
+    QVERIFY(w.soundHot());
+    QCOMPARE(w.lblItem(4)->fontColor(), c.itemsHoverColor);
+    w.FormMouseMove();
+    QVERIFY(!w.soundHot());
+    QCOMPARE(w.lblItem(4)->fontColor(), c.itemsColor);
+}
+
+void TestMain::clickDispatch_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("album");
+    QTest::addColumn<QString>("textPath");
+    QTest::addColumn<QString>("commandLine");
+    QTest::newRow("album") << 1 << 3 << QString() << QString();
+    QTest::newRow("text") << 2 << -1 << "docs\\readme.txt" << QString();
+    QTest::newRow("command with music") << 4 << -1 << QString() << "tool.sh -x";
+    QTest::newRow("player") << 5 << -1 << QString() << "\"viewer.sh\" \"pictures\\photo.jpg\"";
+}
+
+void TestMain::clickDispatch()
+{
+    QFETCH(int, item);
+    QFETCH(int, album);
+    QFETCH(QString, textPath);
+    QFETCH(QString, commandLine);
+    MenuFolder folder(kMenu);
+    platform::ProcessRecorder processes;
+    platform::MessageRecorder boxes;
+    TfMain w;
+    int shownAlbum = -1;
+    QString shownText, shownTitle;
+    w.showAlbum = [&](int n) { shownAlbum = n; };
+    w.showText = [&](const QString &path, const QString &title, const TTextParameters &p) {
+        shownText = path;
+        shownTitle = title;
+        QCOMPARE(p.FontSize, 9);
+    };
+    w.lblAboutClick();
+    QVERIFY(w.pnlAbout()->isVisibleTo(&w));
+    w.lblItem(item)->click();
+    QVERIFY(!w.pnlAbout()->isVisibleTo(&w)); // any item click hides the panel
+    QCOMPARE(shownAlbum, album);
+    QCOMPARE(shownText, textPath);
+    if (!textPath.isEmpty())
+        QCOMPARE(shownTitle, QStringLiteral("readme"));
+    if (commandLine.isEmpty()) {
+        QVERIFY(processes.started.isEmpty());
+    } else {
+        QCOMPARE(processes.started.size(), 1);
+        QCOMPARE(processes.started[0].commandLine, commandLine);
+    }
+    QVERIFY(boxes.shown.isEmpty());
+}
+
+void TestMain::failedStartRestartsSound()
+{
+    MenuFolder folder("[general]\nBackground sound=loop.wav\n[files]\nItem1=CMD:nothing-here.exe\n");
+    folder.writeWave("loop.wav", 3000);
+    platform::ProcessRecorder processes;
+    processes.defaultResult = false;
+    platform::MessageRecorder boxes;
+    TfMain w;
+    showAt(w, 800, 600);
+    w.AppActivate();
+    QVERIFY(w.soundOn());
+    QVERIFY(SoundPlaying());
+    w.lblItem(1)->click();
+    QVERIFY(SoundPlaying()); // stopped for the start, started again after its failure
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].text, QStringLiteral("Error executing the command:\r\rnothing-here.exe"));
+    QCOMPARE(boxes.shown[0].caption, QStringLiteral("Error"));
+    QVERIFY(w.soundOn()); // the user's switch is untouched
+}
+
+void TestMain::aboutPanelAndInformation()
+{
+    MenuFolder folder(kMenu);
+    platform::MessageRecorder boxes;
+    TfMain w;
+    showAt(w, 1024, 768);
+    QVERIFY(!w.pnlAbout()->isVisible());
+    w.lblAboutClick();
+    QVERIFY(w.pnlAbout()->isVisible());
+    // The panel sits above the about glyph and is as wide as its wider label needs.
+    QCOMPARE(w.pnlAbout()->y(), w.lblAbout()->y() - w.pnlAbout()->height() - 5);
+    const int wider = std::max(w.lblInformation()->width(), w.lblAboutProgram()->width());
+    QVERIFY(w.pnlAbout()->width() >= wider + 20);
+    w.lblAboutClick();
+    QVERIFY(!w.pnlAbout()->isVisible());
+    w.lblAboutClick();
+    w.lblInformationClick();
+    QVERIFY(!w.pnlAbout()->isVisible());
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].text, QStringLiteral("Line one\\rLine two"));
+    QCOMPARE(boxes.shown[0].caption, QStringLiteral("About \"My disk \""));
+    QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Information);
+    int aboutShown = 0;
+    w.showAbout = [&](QWidget *owner) { ++aboutShown; QCOMPARE(owner, &w); };
+    w.lblAboutProgramClick();
+    QCOMPARE(aboutShown, 1);
+}
+
+void TestMain::soundSwitch()
+{
+    MenuFolder folder("[general]\nBackground sound=music.wav\n");
+    TfMain w;
+    showAt(w, 800, 600);
+    QVERIFY(w.soundOn());
+    QVERIFY(w.imgSound()->isVisible());
+    w.imgSoundClick();
+    QVERIFY(!w.soundOn());
+    QVERIFY(!SoundPlaying());
+    QVERIFY(!w.imgSound()->isVisible());
+    QVERIFY(w.imgNoSound()->isVisible());
+    QCOMPARE(w.imgNoSound()->pos(), w.imgSound()->pos());
+    w.imgNoSoundClick();
+    QVERIFY(w.soundOn());
+    QVERIFY(w.imgSound()->isVisible());
+
+    // Without a sound file the switch is hidden and stays off.
+    MenuFolder silent("[general]\n");
+    TfMain quiet;
+    showAt(quiet, 800, 600);
+    QVERIFY(!quiet.soundOn());
+    QVERIFY(!quiet.imgSound()->isVisible());
+    quiet.imgNoSoundClick();
+    QVERIFY(!quiet.soundOn());
+}
+
+void TestMain::overflowScrolls()
+{
+    MenuFolder folder("[general]\nNumber of items=128\n");
+    TfMain w;
+    showAt(w, 1024, 768);
+    QCOMPARE(w.lblTitle()->y(), 15);
+    QCOMPARE(w.lblItem(2)->y() - w.lblItem(1)->y(), w.lblItem(1)->height() + 1);
+    // The canvas reaches below the last row so that it can be scrolled to.
+    QVERIFY(w.canvas()->height() > w.lblItem(128)->geometry().bottom());
+}
+
+void TestMain::bulletsFollowTheirItems()
+{
+    MenuFolder folder("[general]\nNumber of items=3\nUse bullets=1\n"
+                      "[files]\nItem1=a\nItem2=\nItem3=c\n"
+                      "[images]\nDefault bullet=b/default.bmp\nItem3=b/own.bmp\n");
+    folder.writePicture("b/default.bmp", 20, 40, Qt::red);
+    folder.writePicture("b/own.bmp", 10, 10, Qt::blue);
+    platform::MessageRecorder boxes;
+    TfMain w;
+    showAt(w, 1024, 768);
+    QVERIFY(boxes.shown.isEmpty());
+    QVERIFY(w.imgBullet(1)->isVisible());
+    QVERIFY(!w.imgBullet(2)); // caption-only rows get no bullet
+    // Every bullet has the default's size; an own picture is stretched to it.
+    QCOMPARE(w.imgBullet(3)->size(), QSize(20, 40));
+    QCOMPARE(w.imgBullet(3)->picture().pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(w.imgBullet(1)->picture().pixelColor(0, 0), QColor(Qt::red));
+    // Bullets taller than the text: labels move down by half the difference.
+    const int a = (40 - w.lblItem(1)->height()) / 2;
+    QCOMPARE(w.lblItem(1)->y() - w.imgBullet(1)->y(), std::max(a, 0));
+    QCOMPARE(w.lblItem(3)->x(), w.imgBullet(3)->x() + 20 + 15);
+    // A click on a bullet acts like one on its item.
+    platform::ProcessRecorder processes;
+    w.imgBullet(3)->click();
+    QCOMPARE(processes.started.size(), 1);
+    QCOMPARE(processes.started[0].commandLine, QStringLiteral("\"<Error>\" \"c\""));
+}
+
+QTEST_MAIN(TestMain)
+#include "tst_main.moc"
