@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Start-up of Discora to its first painted frame with 128 outlined items, bullets and a
+# 1920x1080 JPEG background, against an empty full-screen Qt window started the same
+# way, in the same run under Xvfb. Prints the medians and their ratio.
+#   bench/run_startup.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$top/build}
+runs=${2:-15}
+work=$(mktemp -d)
+trap 'kill ${xvfb:-0} 2>/dev/null || true; rm -rf "$work"' EXIT
+
+mkdir -p "$work/disk"
+cp "$build/bin/Discora" "$work/disk/"
+/usr/bin/convert -size 1920x1080 gradient:'#203060'-'#000010' -fill '#405080' \
+    -draw 'circle 1500,700 1500,300' -quality 90 "$work/disk/back.jpg"
+/usr/bin/convert -size 24x24 xc:magenta -fill '#ffcc1d' -draw 'circle 12,12 12,3' -type TrueColor \
+    BMP3:"$work/disk/bullet.bmp"
+{
+  printf '[general]\nNumber of items=128\nItems outline=1\nTitle outline=1\nUse bullets=1\n'
+  printf 'Transparent bullets=1\nAdjust font size to screen resolution=1\n'
+  printf '[images]\nBackground image=back.jpg\nDefault bullet=bullet.bmp\n'
+  printf '[captions]\nTitle=Start-up benchmark\nSubtitle=128 outlined items\n'
+  printf '[files]\nPlayer=true\n'
+  for k in $(seq 128); do printf 'Item%d=item-number-%d.jpg\n' "$k" "$k"; done
+} > "$work/disk/Discora.ini"
+
+n=$(( 120 + RANDOM % 50 ))
+Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$n"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# time_to_paint CMD: seconds from start to "painted yes" in the state file.
+time_to_paint() {
+  local state="$work/state" t0 t1 pid
+  rm -f "$state"
+  t0=$(date +%s%N)
+  DISCORA_STATE_FILE="$state" SDL_AUDIODRIVER=dummy "$@" >/dev/null 2>&1 &
+  pid=$!
+  until grep -q 'painted yes' "$state" 2>/dev/null; do
+    kill -0 $pid 2>/dev/null || { echo "process ended early" >&2; return 1; }
+    sleep 0.002
+  done
+  t1=$(date +%s%N)
+  kill $pid; wait $pid 2>/dev/null || true
+  echo $(( (t1 - t0) / 1000 ))
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+menu=(); empty=()
+for _ in $(seq "$runs"); do
+  menu+=("$(time_to_paint "$work/disk/Discora")")
+  empty+=("$(time_to_paint "$build/bench/bench_emptywindow")")
+done
+m=$(printf '%s\n' "${menu[@]}" | median)
+e=$(printf '%s\n' "${empty[@]}" | median)
+echo "Discora, 128 outlined items + bullets + 1920x1080 JPEG: median ${m} us to first frame"
+echo "empty Qt full-screen window:                            median ${e} us to first frame"
+awk -v m="$m" -v e="$e" 'BEGIN { printf "ratio: %.2f\n", m / e }'
