@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The menu as a person uses it: it shows its items, a picture opens in Glimpo and
+# Escape comes back, an album opens and closes, a text item opens the text window,
+# the sound switch stops and restarts the music, and a missing program is reported.
+source "$(dirname "$0")/lib.sh"
+start_x 1280x800
+copy_disk
+# One item points at a program that is not there.
+sed -i '0,/^Item8=.*/s//Item8=CMD:no-such-program.exe --help/' "$DISK/Discora.ini"
+state="$E2E_TMP/state"
+
+menu_state() { cat "$state" 2>/dev/null || true; }
+wait_state() { # PATTERN [SECONDS]
+  for _ in $(seq $(( ${2:-15} * 10 ))); do grep -q -- "$1" "$state" 2>/dev/null && return 0; sleep 0.1; done
+  echo "--- state:"; menu_state; return 1
+}
+# click_label CAPTION: clicks the middle of the visible label with this caption.
+click_label() {
+  local line x y w h
+  line=$(grep -F -- " $1" "$state" | grep '^label' | head -n1) || fail "no label '$1' in the menu"
+  read -r _ _ x y w h _ <<< "$line"
+  click_at $(( x + w / 2 )) $(( y + h / 2 ))
+}
+
+cd /tmp   # started from elsewhere, the menu still finds its file beside itself
+DISCORA_STATE_FILE="$state" "$DISK/Discora" 2>"$E2E_TMP/menu.err" &
+menu=$!
+E2E_PIDS+=("$menu")
+wait_state 'painted yes' || fail "the menu did not paint"
+wait_window 'Discora sample disk' >/dev/null || fail "no menu window"
+for caption in "Picture album" "Read me" "Guide (rich text)" "Sunset (full screen)" "Install on this computer" "Exit"; do
+  grep -q -F " $caption" "$state" || fail "item '$caption' is not shown"
+done
+read -r _ _ _ ww wh _ < <(grep '^window' "$state")
+[ "$ww" = 1280 ] && [ "$wh" = 800 ] || fail "the menu does not cover the screen (${ww}x${wh})"
+wait_state 'sound on playing' || fail "the background sound did not start"
+shot "$SUITE_BUILD_DIR/e2e-menu.png"
+pass "menu shows its items and plays its sound"
+
+# A picture item goes to the player, Glimpo; Escape returns.
+click_label "Sunset (full screen)"
+wait_window Glimpo >/dev/null || fail "Glimpo did not open the picture"
+wait_state 'sound on stopped' 5 || fail "the sound did not stop for the player"
+sleep 0.5
+[ "$(pixel 640 400)" != "000000" ] || fail "Glimpo shows no picture"
+key Escape
+wait_gone Glimpo || fail "Escape did not close Glimpo"
+pass "picture item opens Glimpo and Escape returns"
+
+# The album opens full screen; Escape closes it.
+click_label "Picture album"
+wait_window 'Pictures ' >/dev/null || fail "the album did not open"
+wait_state 'window 0 0 1280 800 Pictures' || fail "the album did not lay itself out"
+shot "$SUITE_BUILD_DIR/e2e-album.png"
+grep -q -F ' Sunset' "$state" || fail "the album shows no items"
+key Escape
+wait_gone 'Pictures ' || fail "Escape did not close the album"
+pass "album opens and Escape closes it"
+
+# A text item opens the text window.
+wait_state 'window 0 0 1280 800 Discora sample disk' || fail "the menu did not come back"
+click_label "Read me"
+wait_window readme >/dev/null || fail "the text window did not open"
+shot "$SUITE_BUILD_DIR/e2e-text.png"
+key Escape
+wait_gone readme || fail "Escape did not close the text window"
+pass "text item opens the text window"
+
+# The sound switch: off, then on again.
+read -r _ _ x y w h < <(grep '^picture sound' "$state") || fail "no sound switch"
+click_at $(( x + w / 2 )) $(( y + h / 2 ))
+wait_state 'sound off stopped' 5 || fail "the switch did not stop the sound"
+read -r _ _ x y w h < <(grep '^picture nosound' "$state") || fail "no crossed-out loudspeaker"
+click_at $(( x + w / 2 )) $(( y + h / 2 ))
+wait_state 'sound on playing' 5 || fail "the switch did not restart the sound"
+pass "sound switch stops and restarts playback"
+
+# A program that is missing is reported, and the menu carries on.
+click_label "About this disk (web page)"
+wait_window Error >/dev/null || fail "no error box for a missing program"
+key Return
+wait_gone Error || fail "the error box did not close"
+kill -0 "$menu" || fail "the menu ended after the error"
+pass "missing program shows the error box"
+
+# The exit item ends the program.
+click_label "Exit"
+wait_exit "$menu" 5 || fail "the exit item did not end the menu"
+pass "exit item ends the menu"
