@@ -143,8 +143,11 @@ TfInstall::TfInstall(const QString &iniFolder, QWidget *parent) : QDialog(parent
     linkFont.setUnderline(true);
     lblLink->setFont(linkFont);
     QPalette linkPalette = lblLink->palette();
-    linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Highlight));
+    // Greyed like the rest while an installation runs.
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        linkPalette.setColor(group, QPalette::WindowText, linkPalette.color(group, QPalette::Highlight));
     lblLink->setPalette(linkPalette);
+    lblLink->adjustSize(); // sized to the address, like the other labels
     Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     Bevel1->setGeometry(10, 140, 471, 2);
