@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -55,6 +56,8 @@ private slots:
     void usageText();
     void noArgumentsShowsUsage_data();
     void noArgumentsShowsUsage();
+    void programShowsUsageAndEnds_data();
+    void programShowsUsageAndEnds();
     void filesLoadInTurn();
     void failedLastFileKeepsEarlierPicture();
     void centerAloneIsBlackAndSilent();
@@ -159,6 +162,29 @@ void TestViewer::noArgumentsShowsUsage()
     QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Warning);
     QCOMPARE(boxes.shown[0].buttons, platform::MsgButtons::Ok);
     QVERIFY(fake.calls.isEmpty());
+}
+
+void TestViewer::programShowsUsageAndEnds_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no arguments") << QStringList{};
+    QTest::newRow("one empty argument") << QStringList{""};
+}
+
+void TestViewer::programShowsUsageAndEnds()
+{
+    // The real program: on the offscreen platform its box goes to stderr.
+    QFETCH(QStringList, args);
+    QProcess glimpo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    glimpo.setProcessEnvironment(env);
+    glimpo.start(QStringLiteral(SUITE_BIN_DIR "/Glimpo"), args);
+    QVERIFY2(glimpo.waitForFinished(30000), "Glimpo did not end after its usage box");
+    QCOMPARE(glimpo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(glimpo.exitCode(), 0);
+    const QString err = QString::fromUtf8(glimpo.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("Glimpo: Usage:  Glimpo  <FileName> [Options]")), qPrintable(err));
 }
 
 void TestViewer::filesLoadInTurn()
