@@ -1,0 +1,31 @@
+// The shared picture loader on any file named "*.jpg".
+#include "FuzzSupport.h"
+
+#include "shared/LoadImageFile.h"
+
+#include <QImage>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::quietQt();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString path = fuzz::writeInputFile(".jpg", data, size);
+    platform::MessageRecorder boxes;
+    const QImage before(1, 1, QImage::Format_RGB888);
+    QImage bitmap = before;
+    const bool ok = suite::LoadImageFile(path, bitmap);
+    if (ok) {
+        FUZZ_CHECK(boxes.shown.isEmpty());
+        FUZZ_CHECK(bitmap.format() == QImage::Format_RGB888);
+        FUZZ_CHECK(qint64(bitmap.width()) * bitmap.height() <= suite::MaxImagePixels);
+    } else {
+        // A failure is told exactly once and leaves the caller's picture alone.
+        FUZZ_CHECK(boxes.shown.size() == 1);
+        FUZZ_CHECK(bitmap.constBits() == before.constBits());
+    }
+    return 0;
+}
