@@ -6,6 +6,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <limits>
+
 namespace discora {
 
 QString ConfigFileName;
@@ -44,8 +47,9 @@ int AdjustFontSize(int size)
 {
     if (!AdjustFonts)
         return size;
-    const int result = size + profileForWidth(platform::screenWidth()).fontStep;
-    return result < 1 ? 1 : result;
+    // Sizes come from the disk's file: add in a wider type so the largest cannot overflow.
+    const qint64 result = qint64(size) + profileForWidth(platform::screenWidth()).fontStep;
+    return int(std::clamp<qint64>(result, 1, std::numeric_limits<int>::max()));
 }
 
 TColor HexColorToColor(const QString &text, TColor def)

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace discora;
 using platform::IniFile;
 using platform::ScreenOverride;
@@ -83,6 +85,9 @@ void TestConfig::adjustFontSize_data()
     QTest::newRow("on 1024") << true << 1024 << 18 << 22;
     QTest::newRow("on 800") << true << 800 << 18 << 18;
     QTest::newRow("on 2049") << true << 2049 << 18 << 18;
+    QTest::newRow("on 1920, largest size") << true << 1920 << std::numeric_limits<int>::max()
+                                           << std::numeric_limits<int>::max();
+    QTest::newRow("on 700, smallest size") << true << 700 << std::numeric_limits<int>::min() << 1;
 }
 
 void TestConfig::adjustFontSize()
