@@ -200,7 +200,6 @@ void TestInstall::placement_data()
     QTest::addColumn<bool>("hasBar");
     QTest::addColumn<QRect>("bar");
     QTest::addColumn<QPoint>("place");
-    const QSize w(500, 210);
     QTest::newRow("no bar") << QSize(1280, 800) << false << QRect() << QPoint(390, 295);
     QTest::newRow("bottom bar") << QSize(1280, 800) << true << QRect(0, 770, 1280, 30) << QPoint(390, 280);
     QTest::newRow("top bar") << QSize(1280, 800) << true << QRect(0, 0, 1280, 31) << QPoint(390, 279);
