@@ -13,7 +13,9 @@ cmake --build "$asan_build" -j"$(nproc)" --target fuzz_all
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for bin in "$asan_build"/fuzz/fuzz_*; do targets+=("$(basename "$bin")"); done
+  for bin in "$asan_build"/fuzz/fuzz_*; do
+    [ -f "$bin" ] && [ -x "$bin" ] && targets+=("$(basename "$bin")")
+  done
 fi
 
 findings=$asan_build/fuzz-findings
