@@ -10,6 +10,7 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -351,8 +352,10 @@ private:
         // Always writable by its owner, or the files inside could not be added
         // (folders on a disk are often read-only).
         const mode_t mode = (e.mode | S_IRWXU) & ~m_umask;
-        if (::mkdir(e.dst.constData(), mode) == 0)
+        if (::mkdir(e.dst.constData(), mode) == 0) {
+            m_madeFolders.insert(e.dst);
             return true;
+        }
         const int err = errno;
         struct stat st;
         if (err == EEXIST && ::stat(e.dst.constData(), &st) == 0) {
@@ -365,8 +368,11 @@ private:
 
     bool copyFile(const Entry &e)
     {
+        const qsizetype slash = e.dst.lastIndexOf('/');
+        // In a folder this copy made, nothing can be in the way or be replaced.
+        const bool freshFolder = m_madeFolders.contains(e.dst.left(slash));
         struct stat ds;
-        if (::stat(e.dst.constData(), &ds) == 0) {
+        if (!freshFolder && ::stat(e.dst.constData(), &ds) == 0) {
             struct stat ss;
             if (::stat(e.src.constData(), &ss) == 0 && ss.st_dev == ds.st_dev && ss.st_ino == ds.st_ino)
                 return fail(EINVAL, e.src, e.dst, QStringLiteral("The source and the destination are the same file"));
@@ -379,11 +385,19 @@ private:
             return fail(errno, e.src, e.dst);
         ::posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
 
-        // Written beside its final name and renamed over it: an existing file is
-        // replaced only by a complete copy.
-        const qsizetype slash = e.dst.lastIndexOf('/');
-        QByteArray tmp = e.dst.left(slash + 1) + ".~copy-XXXXXX";
-        const int out = ::mkostemp(tmp.data(), O_CLOEXEC);
+        // Elsewhere written beside its final name and renamed over it: an existing
+        // file is replaced only by a complete copy.
+        QByteArray tmp;
+        int out = -1;
+        if (freshFolder) {
+            tmp = e.dst;
+            // Made with its final mode; a read-only mode binds later opens, not this one.
+            out = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, e.mode & ~m_umask);
+        }
+        if (out < 0) {
+            tmp = e.dst.left(slash + 1) + ".~copy-XXXXXX";
+            out = ::mkostemp(tmp.data(), O_CLOEXEC);
+        }
         if (out < 0) {
             const int err = errno;
             ::close(in);
@@ -449,7 +463,7 @@ private:
         }
 
         if (!err && !cancelled) {
-            if (::fchmod(out, e.mode & ~m_umask) != 0)
+            if (tmp != e.dst && ::fchmod(out, e.mode & ~m_umask) != 0)
                 err = errno;
             const struct timespec times[2] = {e.atime, e.mtime};
             ::futimens(out, times); // the date is a courtesy; a refusal is no failure
@@ -457,7 +471,7 @@ private:
         if (::close(out) != 0 && !err && !cancelled)
             err = errno;
         ::close(in);
-        if (!err && !cancelled && ::rename(tmp.constData(), e.dst.constData()) != 0)
+        if (!err && !cancelled && tmp != e.dst && ::rename(tmp.constData(), e.dst.constData()) != 0)
             err = errno;
         if (err || cancelled) {
             ::unlink(tmp.constData());
@@ -494,7 +508,9 @@ private:
                    QStringLiteral("Error"), MsgIcon::Error);
     }
 
-    static constexpr size_t kChunk = 8u << 20;
+    // Large enough that the kernel copies without our help most of the time, small
+    // enough that the progress and the Cancel button answer within a fraction of a second.
+    static constexpr size_t kChunk = 64u << 20;
     static constexpr qsizetype kBuffer = 1 << 20;
 
     const CopyRequest &m_request;
@@ -503,6 +519,7 @@ private:
     NodeId m_dest{};
     std::vector<NodeId> m_ancestors;
     std::vector<Entry> m_entries;
+    QSet<QByteArray> m_madeFolders;
     QByteArray m_buffer;
     qint64 m_filesDone = 0;
     qint64 m_bytesDone = 0;
