@@ -4,7 +4,6 @@
 #include "menu/Pictures.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "shared/LoadImageFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,20 +14,6 @@
 namespace discora {
 
 QString AlbumSection, AlbumFilesSection, AlbumCaptionsSection, AlbumImagesSection;
-
-namespace {
-bool fileExists(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(platform::toFsPath(path)).isFile();
-}
-
-QImage loadPicture(const QString &path)
-{
-    QImage image;
-    suite::LoadImageFile(path, image);
-    return image;
-}
-}
 
 TfAlbums::TfAlbums(int album, std::function<void()> appActivate, QWidget *parent)
     : MenuPage(parent), m_number(album), m_appActivate(std::move(appActivate))
@@ -120,21 +105,15 @@ void TfAlbums::ReadConfig()
     const QImage def = loadPicture(m_cfg.defaultBullet);
     bullet1->resize(def.size());
     bullet1->setTransparent(m_cfg.transparentBullets);
-    bullet1->setPicture(fileExists(m_cfg.bullets[1]) ? loadPicture(m_cfg.bullets[1]) : def);
+    bullet1->setPicture(pictureFileExists(m_cfg.bullets[1]) ? loadPicture(m_cfg.bullets[1]) : def);
     if (m_cfg.files[1].isEmpty())
         bullet1->setVisible(false);
     for (int k = 2; k <= m_cfg.itemCount; ++k) {
         if (m_cfg.files[k].isEmpty())
             continue;
-        PaintedPicture *b = newPicture(k);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setStretch(true);
-        b->setTransparent(m_cfg.transparentBullets);
-        b->resize(def.size());
-        b->setOnClick(onClick);
         // Without a picture of its own an item shows what item 1 shows.
-        b->setPicture(fileExists(m_cfg.bullets[k]) ? loadPicture(m_cfg.bullets[k]) : bullet1->picture());
-        m_bullets[k] = b;
+        const QImage own = pictureFileExists(m_cfg.bullets[k]) ? loadPicture(m_cfg.bullets[k]) : bullet1->picture();
+        m_bullets[k] = newBullet(k, def.size(), m_cfg.transparentBullets, own, onClick);
     }
 }
 

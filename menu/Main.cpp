@@ -6,7 +6,6 @@
 #include "menu/Sound.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "shared/LoadImageFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,19 +17,6 @@
 namespace discora {
 
 namespace {
-
-bool fileExists(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(platform::toFsPath(path)).isFile();
-}
-
-// A picture loaded for a control: 24 bits, as the windows keep them.
-QImage loadPicture(const QString &path)
-{
-    QImage image;
-    suite::LoadImageFile(path, image);
-    return image;
-}
 
 bool captionEmpty(const PaintedLabel *label)
 {
@@ -260,20 +246,14 @@ void TfMain::ReadConfig()
         const QImage def = loadPicture(m_cfg.defaultBullet);
         bullet1->resize(def.size());
         bullet1->setTransparent(m_cfg.transparentBullets);
-        bullet1->setPicture(fileExists(m_cfg.bullets[1]) ? loadPicture(m_cfg.bullets[1]) : def);
+        bullet1->setPicture(pictureFileExists(m_cfg.bullets[1]) ? loadPicture(m_cfg.bullets[1]) : def);
         if (m_files[1].isEmpty())
             bullet1->setVisible(false);
         for (int k = 2; k <= m_cfg.itemCount; ++k) {
             if (m_files[k].isEmpty())
                 continue;
-            PaintedPicture *b = newPicture(k);
-            b->setCursor(Qt::PointingHandCursor);
-            b->setStretch(true);
-            b->setTransparent(m_cfg.transparentBullets);
-            b->resize(def.size());
-            b->setOnClick(onClick);
-            b->setPicture(fileExists(m_cfg.bullets[k]) ? loadPicture(m_cfg.bullets[k]) : def);
-            m_bullets[k] = b;
+            const QImage own = pictureFileExists(m_cfg.bullets[k]) ? loadPicture(m_cfg.bullets[k]) : def;
+            m_bullets[k] = newBullet(k, def.size(), m_cfg.transparentBullets, own, onClick);
         }
     } else {
         bullet1->setVisible(false);

@@ -3,8 +3,10 @@
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/Screen.h"
+#include "shared/LoadImageFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -89,6 +91,31 @@ PaintedPicture *MenuPage::newPicture(int tag)
     auto *picture = new PaintedPicture(m_canvas);
     picture->setTag(tag);
     return picture;
+}
+
+PaintedPicture *MenuPage::newBullet(int k, QSize size, bool transparent, const QImage &picture,
+                                    PaintedControl::Handler onClick)
+{
+    PaintedPicture *b = newPicture(k);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStretch(true);
+    b->setTransparent(transparent);
+    b->resize(size);
+    b->setOnClick(std::move(onClick));
+    b->setPicture(picture);
+    return b;
+}
+
+QImage MenuPage::loadPicture(const QString &path)
+{
+    QImage image;
+    suite::LoadImageFile(path, image);
+    return image;
+}
+
+bool MenuPage::pictureFileExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(platform::toFsPath(path)).isFile();
 }
 
 TOutlineLabels MenuPage::makeOutline(PaintedLabel &label, TColor colour)

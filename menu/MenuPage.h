@@ -42,6 +42,13 @@ public:
 protected:
     PaintedLabel *newLabel(int tag, const QString &caption);
     PaintedPicture *newPicture(int tag);
+    // The bullet of item k: the default's size, stretched, with the item's click.
+    PaintedPicture *newBullet(int k, QSize size, bool transparent, const QImage &picture,
+                              PaintedControl::Handler onClick);
+    // A picture named by the menu file (reported by the loader when it fails; 24 bits).
+    static QImage loadPicture(const QString &path);
+    // An item's own bullet file is used only when it exists; no message otherwise.
+    static bool pictureFileExists(const QString &path);
     TOutlineLabels makeOutline(PaintedLabel &label, TColor colour);
 
     // A label that reacts: click handler, hover handler, hand cursor, item colours.
