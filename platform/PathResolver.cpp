@@ -1,0 +1,178 @@
+#include "platform/PathResolver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace platform {
+
+namespace {
+
+bool statPath(const QString &path, struct stat &st)
+{
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+struct Listing
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct timespec changed = {};
+    QSet<QString> names;
+    QHash<QString, QString> byFold; // folded name -> the first such name in byte order
+};
+
+bool sameVersion(const Listing &l, const struct stat &st)
+{
+    return l.device == st.st_dev && l.inode == st.st_ino && l.changed.tv_sec == st.st_mtim.tv_sec
+        && l.changed.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+QMutex g_mutex;
+QHash<QString, Listing> g_listings;
+
+// The listing of folder, from the cache while the folder is unchanged. Null when
+// folder is no readable folder.
+const Listing *listingOf(const QString &folder)
+{
+    struct stat st;
+    if (!statPath(folder, st) || !S_ISDIR(st.st_mode))
+        return nullptr;
+    auto it = g_listings.find(folder);
+    if (it != g_listings.end() && sameVersion(*it, st))
+        return &*it;
+
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return nullptr;
+    QList<QByteArray> raw;
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name != "." && name != "..")
+            raw.append(name);
+    }
+    ::closedir(dir);
+    std::sort(raw.begin(), raw.end());
+
+    Listing l;
+    l.device = st.st_dev;
+    l.inode = st.st_ino;
+    l.changed = st.st_mtim;
+    for (const QByteArray &b : std::as_const(raw)) {
+        const QString name = QFile::decodeName(b);
+        l.names.insert(name);
+        const QString key = foldWindowsCase(name);
+        if (!l.byFold.contains(key))
+            l.byFold.insert(key, name);
+    }
+    return &*g_listings.insert(folder, std::move(l));
+}
+
+QString joinFolder(const QString &folder, const QString &name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+QString baseFolder(const QString &base)
+{
+    return base.isEmpty() ? QDir::currentPath() : QDir(QDir::fromNativeSeparators(base)).absolutePath();
+}
+
+} // namespace
+
+QString foldWindowsCase(const QString &name)
+{
+    QString out = name;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if ((u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+            c = QChar(char16_t(u + 0x20));
+        else if (u == 0x160 || u == 0x152 || u == 0x17D) // Š Œ Ž
+            c = QChar(char16_t(u + 1));
+        else if (u == 0x178) // Ÿ
+            c = QChar(char16_t(0xFF));
+    }
+    return out;
+}
+
+ResolvedPath resolveDiskPath(const QString &path, const QString &base)
+{
+    ResolvedPath r;
+    r.path = path;
+    r.path.replace(u'\\', u'/');
+    if (r.path.isEmpty())
+        return r;
+
+    const bool absolute = r.path.startsWith(u'/');
+    const QString root = absolute ? QStringLiteral("/") : baseFolder(base);
+    struct stat st;
+    // Most disks name their files exactly: one stat, no listing.
+    if (statPath(absolute ? r.path : joinFolder(root, r.path), st)) {
+        r.match = PathMatch::Exact;
+        return r;
+    }
+
+    const QStringList parts = r.path.split(u'/');
+    QStringList out;
+    out.reserve(parts.size());
+    QString folder = root;
+    bool caseIgnored = false;
+    QMutexLocker lock(&g_mutex);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        if (part.isEmpty() || part == u'.' || part == QLatin1String("..")) {
+            out << part;
+            if (!part.isEmpty())
+                folder = joinFolder(folder, part);
+            continue;
+        }
+        const Listing *listing = listingOf(folder);
+        QString found;
+        if (listing) {
+            if (listing->names.contains(part)) {
+                found = part;
+            } else {
+                found = listing->byFold.value(foldWindowsCase(part));
+                caseIgnored = caseIgnored || !found.isEmpty();
+            }
+        }
+        if (found.isEmpty()) {
+            out << parts.mid(i);
+            r.path = out.join(u'/');
+            return r;
+        }
+        out << found;
+        folder = joinFolder(folder, found);
+    }
+    r.path = out.join(u'/');
+    // A file followed by a separator, for instance, lists fine but is no entry.
+    if (statPath(absolute ? r.path : joinFolder(root, r.path), st))
+        r.match = caseIgnored ? PathMatch::IgnoringCase : PathMatch::Exact;
+    return r;
+}
+
+QString diskPath(const QString &path, const QString &base)
+{
+    return resolveDiskPath(path, base).path;
+}
+
+QString absoluteDiskPath(const QString &path, const QString &base)
+{
+    if (path.isEmpty())
+        return QString();
+    return QDir::cleanPath(QDir(baseFolder(base)).absoluteFilePath(diskPath(path, base)));
+}
+
+void forgetDiskListings()
+{
+    QMutexLocker lock(&g_mutex);
+    g_listings.clear();
+}
+
+} // namespace platform
