@@ -35,6 +35,12 @@ bool isValidUtf8(const QByteArray &bytes)
 
 QString decodeText(const QByteArray &bytes)
 {
+    // Notepad's "Unicode" and "Unicode big endian".
+    const bool le = bytes.startsWith("\xFF\xFE");
+    if (le || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return utf16.decode(bytes.mid(2));
+    }
     QByteArray body = bytes;
     if (body.startsWith("\xEF\xBB\xBF"))
         body.remove(0, 3);

@@ -16,6 +16,7 @@ private slots:
     void valueCap();
     void integersAndFlags_data();
     void integersAndFlags();
+    void encodings_data();
     void encodings();
     void missingFile();
 };
@@ -152,13 +153,27 @@ void TestIniFile::integersAndFlags()
     QCOMPARE(ini.readBool("s", "k", true), flagDefaultTrue);
 }
 
+void TestIniFile::encodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString text = QStringLiteral("[General]\r\nTitle=Caf\u00E9 \u20AC\r\n");
+    QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+    for (const QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+        le.append(lo).append(hi);
+        be.append(hi).append(lo);
+    }
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF[general]\nTitle=Caf\xC3\xA9 \xE2\x82\xAC\n");
+    QTest::newRow("Windows-1252, CRLF") << QByteArray("[general]\r\ntitle=Caf\xE9 \x80\r\n");
+    // Notepad's "Unicode" and "Unicode big endian".
+    QTest::newRow("UTF-16 LE") << le;
+    QTest::newRow("UTF-16 BE") << be;
+}
+
 void TestIniFile::encodings()
 {
-    // UTF-8 with a BOM, and a Windows-1252 file with an e-acute and a euro sign.
-    const IniFile utf8 = IniFile::fromText("\xEF\xBB\xBF[s]\nk=Caf\xC3\xA9 \xE2\x82\xAC\n");
-    QCOMPARE(utf8.readString("s", "k", {}), QStringLiteral("Caf\u00E9 \u20AC"));
-    const IniFile ansi = IniFile::fromText("[s]\nk=Caf\xE9 \x80\n");
-    QCOMPARE(ansi.readString("s", "k", {}), QStringLiteral("Caf\u00E9 \u20AC"));
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(IniFile::fromText(bytes).readString("general", "Title", {}), QStringLiteral("Caf\u00E9 \u20AC"));
 }
 
 void TestIniFile::missingFile()
