@@ -4,7 +4,6 @@
 #include "menu/Common.h"
 #include "menu/Config.h"
 #include "platform/IniFile.h"
-#include "platform/Screen.h"
 
 using namespace platform;
 
@@ -47,18 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             checkKey(ini, QLatin1String(s), QLatin1String(k), cap);
 
     // The whole menu model, with and without font scaling, on the widest profile.
-    ScreenOverride screen(1600, 1200);
-    discora::AdjustFonts = false;
-    const discora::MainConfig main = discora::readMainConfig(ini);
+    const discora::MenuStart start = discora::menuStartFor(QStringLiteral("."), 1600);
+    const discora::MainConfig main = discora::readMainConfig(ini, start);
     FUZZ_CHECK(main.itemCount >= 1 && main.itemCount <= discora::kMaxItems);
     FUZZ_CHECK(main.files.size() == main.itemCount + 1);
     FUZZ_CHECK(main.captions.size() == main.itemCount + 1);
     FUZZ_CHECK(main.bullets.size() == main.itemCount + 1);
     for (int n : {1, 2}) {
-        const discora::AlbumConfig album = discora::readAlbumConfig(ini, n);
+        discora::MenuStart albumStart = start;
+        albumStart.adjustFonts = main.adjustFonts;
+        const discora::AlbumConfig album = discora::readAlbumConfig(ini, n, albumStart);
         FUZZ_CHECK(album.itemCount >= 1 && album.itemCount <= discora::kMaxItems);
         FUZZ_CHECK(album.files.size() == album.itemCount + 1);
     }
-    discora::AdjustFonts = false;
     return 0;
 }

@@ -13,20 +13,14 @@
 
 namespace discora {
 
-QString AlbumSection, AlbumFilesSection, AlbumCaptionsSection, AlbumImagesSection;
-
-TfAlbums::TfAlbums(int album, std::function<void()> appActivate, QWidget *parent)
-    : MenuPage(parent), m_number(album), m_appActivate(std::move(appActivate))
+TfAlbums::TfAlbums(int album, const MenuStart &start, const ItemClickHandlers &mainWindow, QWidget *parent)
+    : MenuPage(parent), m_number(album), m_start(start), m_mainWindow(mainWindow)
 {
     setWindowModality(Qt::ApplicationModal);
-    AlbumSection = QStringLiteral("album%1").arg(album);
-    AlbumFilesSection = AlbumSection + QStringLiteral("_files");
-    AlbumCaptionsSection = AlbumSection + QStringLiteral("_captions");
-    AlbumImagesSection = AlbumSection + QStringLiteral("_images");
 
     bool missing = false;
-    if (!QFileInfo(ConfigFileName).isFile()) {
-        platform::messageBox(QStringLiteral("%1 not found").arg(ConfigFileName),
+    if (!QFileInfo(m_start.configFileName).isFile()) {
+        platform::messageBox(QStringLiteral("%1 not found").arg(m_start.configFileName),
                              QStringLiteral("Config file not found"), platform::MsgIcon::Error);
         missing = true;
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -44,7 +38,7 @@ TfAlbums::TfAlbums(int album, std::function<void()> appActivate, QWidget *parent
     m_bullets[1]->setStretch(true);
     m_bullets[1]->resize(25, 25);
     m_bullets[1]->setCursor(Qt::PointingHandCursor);
-    m_itemsGap = DefaultItemsGap;
+    m_itemsGap = m_start.screen.itemsGap;
 
     ReadConfig();
 
@@ -61,8 +55,8 @@ TColor TfAlbums::outlineColourFor(int k) const
 
 void TfAlbums::ReadConfig()
 {
-    const platform::IniFile ini(ConfigFileName);
-    m_cfg = readAlbumConfig(ini, m_number);
+    const platform::IniFile ini(m_start.configFileName);
+    m_cfg = readAlbumConfig(ini, m_number, m_start);
 
     registerFontFile(m_cfg.itemsFontFile);
     registerFontFile(m_cfg.titleFontFile);
@@ -193,7 +187,8 @@ void TfAlbums::lblClick(PaintedControl &sender)
         if (showText)
             showText(path, title, m_cfg.textParams);
     };
-    handlers.appActivate = m_appActivate;
+    handlers.appActivate = m_mainWindow.appActivate;
+    handlers.stopSound = m_mainWindow.stopSound;
     ItemClick(m_cfg.player, m_cfg.files.value(sender.tag()), handlers);
 }
 
@@ -227,10 +222,10 @@ int TfAlbums::exec()
     return 1;
 }
 
-void ShowAlbum(int album, std::function<void()> appActivate,
+void ShowAlbum(int album, const MenuStart &start, const ItemClickHandlers &mainWindow,
                std::function<void(const QString &, const QString &, const TTextParameters &)> showText)
 {
-    TfAlbums window(album, std::move(appActivate));
+    TfAlbums window(album, start, mainWindow);
     window.showText = std::move(showText);
     window.exec();
 }

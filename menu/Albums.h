@@ -1,4 +1,5 @@
 #pragma once
+#include "menu/Commands.h"
 #include "menu/Config.h"
 #include "menu/Layout.h"
 #include "menu/MenuPage.h"
@@ -8,17 +9,15 @@
 
 namespace discora {
 
-// Names of the four sections of the album being shown.
-extern QString AlbumSection, AlbumFilesSection, AlbumCaptionsSection, AlbumImagesSection;
-
 // A second full-screen menu page, album N of the configuration file, read afresh at
 // each opening. Escape or the back label closes it.
 class TfAlbums : public MenuPage
 {
     Q_OBJECT
 public:
-    // appActivate: the main window's activation handler, called after a failed start.
-    TfAlbums(int album, std::function<void()> appActivate, QWidget *parent = nullptr);
+    // mainWindow: the main window's activation handler, called after a failed start,
+    // and its sound, stopped for a started program.
+    TfAlbums(int album, const MenuStart &start, const ItemClickHandlers &mainWindow, QWidget *parent = nullptr);
 
     // Shows a text file; replaceable so the window can be tested alone.
     std::function<void(const QString &path, const QString &title, const TTextParameters &)> showText;
@@ -51,7 +50,8 @@ private:
 
     int m_number;
     AlbumConfig m_cfg;
-    std::function<void()> m_appActivate;
+    MenuStart m_start;
+    ItemClickHandlers m_mainWindow;
     int m_itemsGap = 0;
     int m_maxItemWidth = 0;
     PaintedPicture *m_imgBackground = nullptr;
@@ -64,7 +64,7 @@ private:
 };
 
 // Opens album N modally and returns when the user leaves it.
-void ShowAlbum(int album, std::function<void()> appActivate,
+void ShowAlbum(int album, const MenuStart &start, const ItemClickHandlers &mainWindow,
                std::function<void(const QString &, const QString &, const TTextParameters &)> showText);
 
 } // namespace discora

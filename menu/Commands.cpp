@@ -1,5 +1,4 @@
 #include "menu/Commands.h"
-#include "menu/Sound.h"
 
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
@@ -138,8 +137,8 @@ void ItemClick(const QString &player, const QString &itemText, const ItemClickHa
             handlers.showText(action.path, FileTitle(action.path));
         return;
     }
-    if (NeedsSilence(itemText))
-        StopBackgroundSound();
+    if (NeedsSilence(itemText) && handlers.stopSound)
+        handlers.stopSound();
     if (!RunCommand(player, itemText) && handlers.appActivate)
         handlers.appActivate();
 }

@@ -71,9 +71,10 @@ struct ItemClickHandlers
     std::function<void(int album)> showAlbum;  // empty: album references are not known
     std::function<void(const QString &path, const QString &title)> showText;
     std::function<void()> appActivate;         // the main window's activation handler
+    std::function<void()> stopSound;           // the main window's background sound stops
 };
 
-// A click on an item, in the order both windows follow: album, text, then silence
+// A click on an item, in the order both windows follow: album, text, then stopSound
 // unless "CMM:", RunCommand, and after a failed start the activation handler, so a
 // failed start does not leave the menu silent.
 void ItemClick(const QString &player, const QString &itemText, const ItemClickHandlers &handlers);

@@ -11,11 +11,6 @@
 
 namespace discora {
 
-QString ConfigFileName;
-bool AdjustFonts = false;
-int DefaultItemsGap = 0;
-int SubtitleGap = 0;
-
 ScreenProfile profileForWidth(int w)
 {
     if (w >= 640 && w <= 799) return {20, 3, -2};
@@ -26,29 +21,40 @@ ScreenProfile profileForWidth(int w)
     return {};
 }
 
-bool startUp(const QString &programFolder)
+namespace {
+QString withSlash(QString folder)
 {
-    QString folder = programFolder;
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    ConfigFileName = folder + QStringLiteral("Discora.ini");
+    return folder;
+}
+}
+
+MenuStart menuStartFor(const QString &programFolder, int screenWidth)
+{
+    MenuStart start;
+    start.configFileName = withSlash(programFolder) + QStringLiteral("Discora.ini");
+    start.screen = profileForWidth(screenWidth);
+    return start;
+}
+
+std::optional<MenuStart> startUp(const QString &programFolder)
+{
+    const QString folder = withSlash(programFolder);
     if (!QDir::setCurrent(folder)) {
         platform::messageBox(QStringLiteral("Cannot make %1 the current folder.").arg(folder),
                              QStringLiteral("Error"), platform::MsgIcon::Error);
-        return false;
+        return std::nullopt;
     }
-    const ScreenProfile p = profileForWidth(platform::screenWidth());
-    DefaultItemsGap = p.itemsGap;
-    SubtitleGap = p.subtitleGap;
-    return true;
+    return menuStartFor(folder, platform::screenWidth());
 }
 
-int AdjustFontSize(int size)
+int AdjustFontSize(int size, const MenuStart &start)
 {
-    if (!AdjustFonts)
+    if (!start.adjustFonts)
         return size;
     // Sizes come from the disk's file: add in a wider type so the largest cannot overflow.
-    const qint64 result = qint64(size) + profileForWidth(platform::screenWidth()).fontStep;
+    const qint64 result = qint64(size) + start.screen.fontStep;
     return int(std::clamp<qint64>(result, 1, std::numeric_limits<int>::max()));
 }
 

@@ -59,7 +59,8 @@ QImage drawSpeaker(bool crossed)
 QImage TfMain::soundPicture() { return drawSpeaker(false); }
 QImage TfMain::noSoundPicture() { return drawSpeaker(true); }
 
-TfMain::TfMain(QWidget *parent) : MenuPage(parent), m_sound(std::make_unique<BackgroundSound>(this))
+TfMain::TfMain(const MenuStart &start, QWidget *parent)
+    : MenuPage(parent), m_start(start), m_sound(std::make_unique<BackgroundSound>(this))
 {
     showAbout = [](QWidget *owner) { ShowMenuAbout(owner); };
     FormCreate();
@@ -77,8 +78,8 @@ void TfMain::FormCreate()
             AppActivate();
     });
 
-    if (!QFileInfo(ConfigFileName).isFile()) {
-        platform::messageBox(QStringLiteral("%1 not found").arg(ConfigFileName),
+    if (!QFileInfo(m_start.configFileName).isFile()) {
+        platform::messageBox(QStringLiteral("%1 not found").arg(m_start.configFileName),
                              QStringLiteral("Config file not found"), platform::MsgIcon::Error);
         // Ends the program once the event loop runs; the window still builds itself.
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -169,11 +170,11 @@ TColor TfMain::outlineColourFor(int k) const
 
 void TfMain::ReadConfig()
 {
-    const platform::IniFile ini(ConfigFileName);
-    m_cfg = readMainConfig(ini);
-    SubtitleGap += m_cfg.subtitleOffset;
-    m_subtitleGap = SubtitleGap;
-    m_itemsGap = DefaultItemsGap;
+    const platform::IniFile ini(m_start.configFileName);
+    m_cfg = readMainConfig(ini, m_start);
+    m_start.adjustFonts = m_cfg.adjustFonts;
+    m_subtitleGap = m_start.screen.subtitleGap + m_cfg.subtitleOffset;
+    m_itemsGap = m_start.screen.itemsGap;
     m_sound->setSoundFile(m_cfg.soundFile);
 
     registerFontFile(m_cfg.itemsFontFile);
@@ -408,6 +409,7 @@ void TfMain::lblClick(PaintedControl &sender)
             showText(path, title, m_cfg.textParams);
     };
     handlers.appActivate = [this] { AppActivate(); };
+    handlers.stopSound = [] { StopBackgroundSound(); };
     ItemClick(m_cfg.player, text, handlers);
     writeState();
 }

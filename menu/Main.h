@@ -20,7 +20,7 @@ class TfMain : public MenuPage
 {
     Q_OBJECT
 public:
-    explicit TfMain(QWidget *parent = nullptr);
+    explicit TfMain(const MenuStart &start, QWidget *parent = nullptr);
     ~TfMain() override;
 
     // Application activation: repaint, and start the sound when it is switched on.
@@ -35,6 +35,8 @@ public:
     // Shows the about dialog.
     std::function<void(QWidget *owner)> showAbout;
 
+    // The start-up value with the file's font adjusting: what an album opened from here gets.
+    const MenuStart &start() const { return m_start; }
     const MainConfig &config() const { return m_cfg; }
     const QStringList &files() const { return m_files; }
     QString player() const { return m_cfg.player; }
@@ -93,6 +95,7 @@ private:
     TColor outlineColourFor(int k) const;
     void applyLook(PaintedLabel &label, int points, const QString &font, const FontStyle &style, TColor colour);
 
+    MenuStart m_start;
     MainConfig m_cfg;
     QStringList m_files;      // 0: additional item, 1..n: items
     int m_itemsGap = 0;

@@ -178,7 +178,7 @@ void TfShowText::setUp(const QString &title, const TTextParameters &params)
     m_lblTitle->adjustSize();
 
     const int sw = platform::screenWidth();
-    const int points = textWindowFontSize(params.FontSize, sw, AdjustFonts);
+    const int points = textWindowFontSize(params.FontSize, sw, params.AdjustFonts);
     QFont f = m_redText->font();
     f.setFamilies({params.FontName.isEmpty() ? QStringLiteral("Courier New") : params.FontName});
     f.setPixelSize(std::max(1, platform::pointsToPixels(points)));

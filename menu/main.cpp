@@ -1,6 +1,7 @@
 #include "menu/Albums.h"
 #include "menu/Common.h"
 #include "menu/Main.h"
+#include "menu/Sound.h"
 #include "menu/ShowText.h"
 #include "platform/Paths.h"
 
@@ -10,15 +11,19 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Discora"));
-    if (!discora::startUp(platform::programFolder()))
+    const std::optional<discora::MenuStart> start = discora::startUp(platform::programFolder());
+    if (!start)
         return 1;
 
-    discora::TfMain fMain;
+    discora::TfMain fMain(*start);
     fMain.showText = [](const QString &path, const QString &title, const discora::TTextParameters &params) {
         discora::ShowTextFile(path, title, params);
     };
     fMain.showAlbum = [&fMain](int album) {
-        discora::ShowAlbum(album, [&fMain] { fMain.AppActivate(); }, fMain.showText);
+        discora::ItemClickHandlers mainWindow;
+        mainWindow.appActivate = [&fMain] { fMain.AppActivate(); };
+        mainWindow.stopSound = [] { discora::StopBackgroundSound(); };
+        discora::ShowAlbum(album, fMain.start(), mainWindow, fMain.showText);
     };
     fMain.showOnScreen();
     return app.exec();

@@ -1,7 +1,8 @@
 #pragma once
-// A menu folder in a temporary directory: a Discora.ini, and the program's globals
-// pointed at it, as start-up would leave them.
+// A menu folder in a temporary directory: a Discora.ini, made the current folder, and
+// the start-up value a window of the menu receives, as start-up would make it.
 #include "menu/Common.h"
+#include "platform/Screen.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,14 +21,19 @@ public:
             f.write(ini);
         }
         QDir::setCurrent(m_dir.path());
-        discora::ConfigFileName = m_dir.filePath("Discora.ini");
-        discora::AdjustFonts = false;
-        discora::DefaultItemsGap = 35;
-        discora::SubtitleGap = 5;
     }
     ~MenuFolder() { QDir::setCurrent(m_previous); }
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // The gaps of a 1024-pixel screen; the font step of the screen as it is now.
+    discora::MenuStart start() const
+    {
+        discora::MenuStart s;
+        s.configFileName = path("Discora.ini");
+        s.screen = {35, 5, discora::profileForWidth(platform::screenWidth()).fontStep};
+        return s;
+    }
 
     // A small BMP picture of one colour.
     void writePicture(const QString &name, int w, int h, QColor colour) const

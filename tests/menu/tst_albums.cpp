@@ -56,7 +56,7 @@ void TestAlbums::readsItsSections()
 {
     AlbumFolder folder;
     platform::MessageRecorder boxes;
-    TfAlbums w(2, {});
+    TfAlbums w(2, folder.start(), {});
     QVERIFY(boxes.shown.isEmpty());
     QCOMPARE(w.windowTitle(), QStringLiteral("Second album "));
     QVERIFY(w.lblTitle()->font().bold()); // "Title font bold" is not the album's key
@@ -77,7 +77,7 @@ void TestAlbums::readsItsSections()
 void TestAlbums::titleBoldKey()
 {
     AlbumFolder folder;
-    TfAlbums w(5, {});
+    TfAlbums w(5, folder.start(), {});
     QVERIFY(!w.lblTitle()->font().bold());
     QCOMPARE(w.config().player, QStringLiteral("own-player"));
 }
@@ -86,7 +86,7 @@ void TestAlbums::missingAlbumIsOneEmptyItem()
 {
     AlbumFolder folder;
     platform::MessageRecorder boxes;
-    TfAlbums w(9, {});
+    TfAlbums w(9, folder.start(), {});
     QVERIFY(boxes.shown.isEmpty());
     QCOMPARE(w.config().itemCount, 1);
     QCOMPARE(w.lblTitle()->text(), QStringLiteral(" ")); // empty, with the italic blank
@@ -106,7 +106,7 @@ void TestAlbums::escapeAndBackClose()
     QFETCH(bool, escape);
     AlbumFolder folder;
     platform::MessageRecorder boxes;
-    TfAlbums w(2, {});
+    TfAlbums w(2, folder.start(), {});
     QTimer::singleShot(0, &w, [&] {
         QVERIFY(w.isVisible());
         if (escape)
@@ -129,7 +129,9 @@ void TestAlbums::clicksRunCommands()
     platform::MessageRecorder boxes;
     platform::ProcessRecorder processes;
     int activations = 0;
-    TfAlbums w(2, [&] { ++activations; });
+    ItemClickHandlers mainWindow;
+    mainWindow.appActivate = [&] { ++activations; };
+    TfAlbums w(2, folder.start(), mainWindow);
     // No album references inside an album: "<album1>" goes to the player.
     w.lblItem(4)->click();
     QCOMPARE(processes.started.size(), 1);
@@ -145,7 +147,7 @@ void TestAlbums::backLabelPlace()
 {
     QCOMPARE(albumBackPlace(QSize(1024, 768), QSize(56, 36)), QPoint(38, 699));
     AlbumFolder folder;
-    TfAlbums w(2, {});
+    TfAlbums w(2, folder.start(), {});
     showAt(w, 1024, 768);
     const QSize s = w.lblBack()->size();
     QCOMPARE(w.lblBack()->pos(), albumBackPlace(QSize(1024, 768), s));
@@ -155,14 +157,14 @@ void TestAlbums::readAfreshAtEachOpening()
 {
     AlbumFolder folder;
     {
-        TfAlbums w(5, {});
+        TfAlbums w(5, folder.start(), {});
         QCOMPARE(w.lblItem(1)->text(), QStringLiteral("x "));
     }
-    QFile f(ConfigFileName);
+    QFile f(folder.path("Discora.ini"));
     QVERIFY(f.open(QIODevice::Append));
     f.write("[album5_captions]\nItem1=Changed\n");
     f.close();
-    TfAlbums again(5, {});
+    TfAlbums again(5, folder.start(), {});
     QCOMPARE(again.lblItem(1)->text(), QStringLiteral("Changed "));
 }
 

@@ -330,6 +330,7 @@ void TestCommands::clickPerKind()
         handlers.showAlbum = [&](int n) { asked = QStringLiteral("album %1").arg(n); };
     handlers.showText = [&](const QString &path, const QString &title) { asked = "text " + path + u' ' + title; };
     handlers.appActivate = [&] { sound.activate(true); };
+    handlers.stopSound = [] { discora::StopBackgroundSound(); };
 
     discora::ItemClick("Glimpo", text, handlers);
     QCOMPARE(asked, shown);

@@ -14,11 +14,30 @@ using namespace discora;
 using platform::IniFile;
 using platform::ScreenOverride;
 
+namespace {
+// Start-up as the program would have it on a screen this wide.
+MenuStart startAt(int width, bool adjustFonts = false)
+{
+    MenuStart start = menuStartFor(QStringLiteral("."), width);
+    start.adjustFonts = adjustFonts;
+    return start;
+}
+
+// What an album opened from a main window that read ini gets.
+MenuStart albumStart(const MenuStart &start, const MainConfig &main)
+{
+    MenuStart album = start;
+    album.adjustFonts = main.adjustFonts;
+    return album;
+}
+
+const MenuStart kStart = startAt(1024);
+}
+
 class TestConfig : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { AdjustFonts = false; }
     void profileBands_data();
     void profileBands();
     void adjustFontSize_data();
@@ -96,9 +115,7 @@ void TestConfig::adjustFontSize()
     QFETCH(int, width);
     QFETCH(int, size);
     QFETCH(int, expected);
-    ScreenOverride screen(width, 768);
-    AdjustFonts = adjust;
-    QCOMPARE(AdjustFontSize(size), expected);
+    QCOMPARE(AdjustFontSize(size, startAt(width, adjust)), expected);
 }
 
 void TestConfig::hexColour_data()
@@ -152,29 +169,27 @@ void TestConfig::fontSizeTable()
     QFETCH(int, subtitle);
     QFETCH(int, albumItems);
     QFETCH(int, albumTitle);
-    ScreenOverride screen(width, 768);
     const IniFile ini = IniFile::fromText("[general]\nAdjust font size to screen resolution=1\n");
-    const MainConfig c = readMainConfig(ini);
+    const MenuStart start = startAt(width);
+    const MainConfig c = readMainConfig(ini, start);
     QCOMPARE(c.itemsSize, items);
     QCOMPARE(c.additionalSize, additional);
     QCOMPARE(c.exitSize, additional);
     QCOMPARE(c.titleSize, title);
     QCOMPARE(c.subtitleSize, subtitle);
-    const AlbumConfig a = readAlbumConfig(ini, 1);
+    const AlbumConfig a = readAlbumConfig(ini, 1, albumStart(start, c));
     QCOMPARE(a.itemsSize, albumItems);
     QCOMPARE(a.titleSize, albumTitle);
 }
 
 void TestConfig::fontSizeGivenAt1024()
 {
-    ScreenOverride screen(1024, 768);
     const MainConfig c = readMainConfig(
-        IniFile::fromText("[general]\nAdjust font size to screen resolution=1\nItems font size=20\n"));
+        IniFile::fromText("[general]\nAdjust font size to screen resolution=1\nItems font size=20\n"), kStart);
     QCOMPARE(c.itemsSize, 24);
     QCOMPARE(c.additionalSize, 28);
     QCOMPARE(c.exitSize, 28);
-    AdjustFonts = false;
-    const MainConfig off = readMainConfig(IniFile::fromText("[general]\nItems font size=20\n"));
+    const MainConfig off = readMainConfig(IniFile::fromText("[general]\nItems font size=20\n"), kStart);
     QCOMPARE(off.itemsSize, 20);
     QCOMPARE(off.additionalSize, 20);
     QCOMPARE(off.titleSize, 24);
@@ -184,7 +199,7 @@ void TestConfig::defaultsFollowEarlierKeys()
 {
     const MainConfig c = readMainConfig(IniFile::fromText(
         "[general]\nItems font color=#112233\nItems font hover color=#445566\nTitle font color=#778899\n"
-        "Items font name=Courier New\nItems outline color=#010203\n"));
+        "Items font name=Courier New\nItems outline color=#010203\n"), kStart);
     QCOMPARE(c.subtitleColor, c.titleColor);
     QCOMPARE(c.titleColor, TColor(0x998877));
     QCOMPARE(c.specialColor, TColor(0x332211));
@@ -194,7 +209,7 @@ void TestConfig::defaultsFollowEarlierKeys()
     QCOMPARE(c.titleOutlineColor, TColor(0x030201));
     QCOMPARE(c.specialOutlineColor, TColor(0x030201));
     // Untouched file: bold italic everywhere, default colours, nine-point text window.
-    const MainConfig d = readMainConfig(IniFile::fromText(""));
+    const MainConfig d = readMainConfig(IniFile::fromText(""), kStart);
     QVERIFY(d.itemsStyle.bold && d.itemsStyle.italic && d.titleStyle.bold && d.exitStyle.italic);
     QCOMPARE(d.itemsColor, TColor(0xE0E0E0));
     QCOMPARE(d.itemsHoverColor, TColor(0x1DCCFF));
@@ -230,7 +245,7 @@ void TestConfig::rangesAndFlags_data()
 void TestConfig::rangesAndFlags()
 {
     QFETCH(QByteArray, general);
-    const MainConfig c = readMainConfig(IniFile::fromText("[general]\n" + general + "\n"));
+    const MainConfig c = readMainConfig(IniFile::fromText("[general]\n" + general + "\n"), kStart);
     QTEST(c.itemCount, "items");
     QTEST(c.itemsOutlineWidth, "itemsOutlineWidth");
     QTEST(c.titleOutlineWidth, "titleOutlineWidth");
@@ -254,7 +269,7 @@ void TestConfig::playerAndAdditional()
     QFETCH(QByteArray, files);
     QFETCH(QString, player);
     QFETCH(QString, additional);
-    const MainConfig c = readMainConfig(IniFile::fromText("[files]\n" + files + "\n"));
+    const MainConfig c = readMainConfig(IniFile::fromText("[files]\n" + files + "\n"), kStart);
     QCOMPARE(c.player, player);
     QCOMPARE(c.files.value(0), additional);
     QCOMPARE(c.files.size(), 2);
@@ -264,7 +279,7 @@ void TestConfig::itemsBeyondCountIgnored()
 {
     const MainConfig c = readMainConfig(IniFile::fromText(
         "[general]\nNumber of items=2\n[files]\nItem1=a\nItem2=b\nItem3=c\n"
-        "[captions]\nItem1=A\nItem3=C\nTitle=T\nExit=Quit\n"));
+        "[captions]\nItem1=A\nItem3=C\nTitle=T\nExit=Quit\n"), kStart);
     QCOMPARE(c.files, QStringList({"<Error>", "a", "b"}));
     QCOMPARE(c.captions, QStringList({"", "A", ""}));
     QCOMPARE(c.title, QStringLiteral("T"));
@@ -274,10 +289,10 @@ void TestConfig::itemsBeyondCountIgnored()
 void TestConfig::bulletsReadOnlyWhenUsed()
 {
     const QByteArray images = "[images]\nDefault bullet=d.bmp\nItem1=one.bmp\n";
-    const MainConfig off = readMainConfig(IniFile::fromText(images));
+    const MainConfig off = readMainConfig(IniFile::fromText(images), kStart);
     QCOMPARE(off.defaultBullet, QString());
     QCOMPARE(off.bullets.value(1), QString());
-    const MainConfig on = readMainConfig(IniFile::fromText("[general]\nUse bullets=1\n" + images));
+    const MainConfig on = readMainConfig(IniFile::fromText("[general]\nUse bullets=1\n" + images), kStart);
     QCOMPARE(on.defaultBullet, QStringLiteral("d.bmp"));
     QCOMPARE(on.bullets.value(1), QStringLiteral("one.bmp"));
 }
@@ -292,7 +307,7 @@ void TestConfig::albumSections()
         "[album0_captions]\nItem2=Second\n"
         "[album1]\nTitle font bool=0\n"
         "[album1_files]\nPlayer=Own\n");
-    const AlbumConfig a0 = readAlbumConfig(ini, 0);
+    const AlbumConfig a0 = readAlbumConfig(ini, 0, kStart);
     QCOMPARE(a0.itemCount, 2);
     QVERIFY(a0.titleStyle.bold); // "Title font bold" is not the album's key
     QCOMPARE(a0.player, QStringLiteral("MainPlayer"));
@@ -302,11 +317,11 @@ void TestConfig::albumSections()
     QCOMPARE(a0.specialColor, TColor(0x030201));
     QCOMPARE(a0.textParams.FontColor, TColor(0x030201));
     QCOMPARE(a0.titleOutlineColor, TColor(0)); // not derived from the main file
-    const AlbumConfig a1 = readAlbumConfig(ini, 1);
+    const AlbumConfig a1 = readAlbumConfig(ini, 1, kStart);
     QVERIFY(!a1.titleStyle.bold);
     QCOMPARE(a1.player, QStringLiteral("Own"));
     // A section that does not exist: every default, the main player.
-    const AlbumConfig a9 = readAlbumConfig(IniFile::fromText(""), 9);
+    const AlbumConfig a9 = readAlbumConfig(IniFile::fromText(""), 9, kStart);
     QCOMPARE(a9.itemCount, 1);
     QCOMPARE(a9.player, QStringLiteral("<Error>"));
 }
@@ -318,11 +333,12 @@ void TestConfig::startUpFromAnotherFolder()
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(elsewhere.path()));
     ScreenOverride screen(1280, 1024);
-    QVERIFY(startUp(program.path()));
-    QCOMPARE(ConfigFileName, QDir(program.path()).filePath("Discora.ini"));
+    const std::optional<MenuStart> start = startUp(program.path());
+    QVERIFY(start);
+    QCOMPARE(start->configFileName, QDir(program.path()).filePath("Discora.ini"));
     QCOMPARE(QDir::current().canonicalPath(), QDir(program.path()).canonicalPath());
-    QCOMPARE(DefaultItemsGap, 60);
-    QCOMPARE(SubtitleGap, 10);
+    QCOMPARE(start->screen.itemsGap, 60);
+    QCOMPARE(start->screen.subtitleGap, 10);
     QDir::setCurrent(before);
 }
 

@@ -62,7 +62,7 @@ void TestMain::buildsItemsAndCaptions()
     MenuFolder folder(kMenu);
     platform::MessageRecorder boxes;
     platform::ScreenOverride screen(1024, 768);
-    TfMain w;
+    TfMain w(folder.start());
     QVERIFY(boxes.shown.isEmpty());
     // Italic by default: every caption carries the blank, the window title too.
     QCOMPARE(w.lblTitle()->text(), QStringLiteral("My disk "));
@@ -104,7 +104,7 @@ void TestMain::missingConfigFile()
 {
     MenuFolder folder(QByteArray(), false);
     platform::MessageRecorder boxes;
-    TfMain w;
+    TfMain w(folder.start());
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown[0].text, folder.path("Discora.ini") + QStringLiteral(" not found"));
     QCOMPARE(boxes.shown[0].caption, QStringLiteral("Config file not found"));
@@ -134,7 +134,7 @@ void TestMain::additionalItem()
     QFETCH(QString, caption);
     QFETCH(bool, clickable);
     MenuFolder folder(ini);
-    TfMain w;
+    TfMain w(folder.start());
     QCOMPARE(w.lblAdditional()->text(), caption);
     QCOMPARE(w.lblAdditional()->hasOnClick(), clickable);
 }
@@ -142,7 +142,7 @@ void TestMain::additionalItem()
 void TestMain::hoverMovesAndClears()
 {
     MenuFolder folder(kMenu);
-    TfMain w;
+    TfMain w(folder.start());
     showAt(w, 1024, 768);
     const MainConfig &c = w.config();
     w.lblItem(1)->mouseMoved();
@@ -194,7 +194,7 @@ void TestMain::clickDispatch()
     MenuFolder folder(kMenu);
     platform::ProcessRecorder processes;
     platform::MessageRecorder boxes;
-    TfMain w;
+    TfMain w(folder.start());
     int shownAlbum = -1;
     QString shownText, shownTitle;
     w.showAlbum = [&](int n) { shownAlbum = n; };
@@ -227,7 +227,7 @@ void TestMain::failedStartRestartsSound()
     platform::ProcessRecorder processes;
     processes.defaultResult = false;
     platform::MessageRecorder boxes;
-    TfMain w;
+    TfMain w(folder.start());
     showAt(w, 800, 600);
     w.AppActivate();
     QVERIFY(w.soundOn());
@@ -244,7 +244,7 @@ void TestMain::aboutPanelAndInformation()
 {
     MenuFolder folder(kMenu);
     platform::MessageRecorder boxes;
-    TfMain w;
+    TfMain w(folder.start());
     showAt(w, 1024, 768);
     QVERIFY(!w.pnlAbout()->isVisible());
     w.lblAboutClick();
@@ -271,7 +271,7 @@ void TestMain::aboutPanelAndInformation()
 void TestMain::soundSwitch()
 {
     MenuFolder folder("[general]\nBackground sound=music.wav\n");
-    TfMain w;
+    TfMain w(folder.start());
     showAt(w, 800, 600);
     QVERIFY(w.soundOn());
     QVERIFY(w.imgSound()->isVisible());
@@ -287,7 +287,7 @@ void TestMain::soundSwitch()
 
     // Without a sound file the switch is hidden and stays off.
     MenuFolder silent("[general]\n");
-    TfMain quiet;
+    TfMain quiet(silent.start());
     showAt(quiet, 800, 600);
     QVERIFY(!quiet.soundOn());
     QVERIFY(!quiet.imgSound()->isVisible());
@@ -298,7 +298,7 @@ void TestMain::soundSwitch()
 void TestMain::overflowScrolls()
 {
     MenuFolder folder("[general]\nNumber of items=128\n");
-    TfMain w;
+    TfMain w(folder.start());
     showAt(w, 1024, 768);
     QCOMPARE(w.lblTitle()->y(), 15);
     QCOMPARE(w.lblItem(2)->y() - w.lblItem(1)->y(), w.lblItem(1)->height() + 1);
@@ -314,7 +314,7 @@ void TestMain::bulletsFollowTheirItems()
     folder.writePicture("b/default.bmp", 20, 40, Qt::red);
     folder.writePicture("b/own.bmp", 10, 10, Qt::blue);
     platform::MessageRecorder boxes;
-    TfMain w;
+    TfMain w(folder.start());
     showAt(w, 1024, 768);
     QVERIFY(boxes.shown.isEmpty());
     QVERIFY(w.imgBullet(1)->isVisible());

@@ -37,13 +37,6 @@ QTextCharFormat formatAt(QTextEdit *edit, int position)
     return c.charFormat();
 }
 
-struct AdjustFontsOn
-{
-    explicit AdjustFontsOn(bool on) : m_old(AdjustFonts) { AdjustFonts = on; }
-    ~AdjustFontsOn() { AdjustFonts = m_old; }
-    bool m_old;
-};
-
 } // namespace
 
 class TestShowText : public QObject
@@ -128,9 +121,10 @@ void TestShowText::fontSize()
 void TestShowText::windowSetUp()
 {
     platform::ScreenOverride screen(1024, 768);
-    AdjustFontsOn adjust(true);
+    TTextParameters adjusted = params();
+    adjusted.AdjustFonts = true;
     TfShowText w;
-    w.setUp(QStringLiteral("<b>readme</b>"), params());
+    w.setUp(QStringLiteral("<b>readme</b>"), adjusted);
 
     QCOMPARE(w.geometry(), QRect(132, 117, 760, 533));
     QCOMPARE(w.windowTitle(), QStringLiteral("<b>readme</b>"));
