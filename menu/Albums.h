@@ -4,7 +4,6 @@
 #include "menu/Layout.h"
 #include "menu/MenuPage.h"
 
-#include <array>
 #include <functional>
 
 namespace discora {
@@ -28,38 +27,25 @@ public:
     const AlbumConfig &config() const { return m_cfg; }
     PaintedLabel *lblTitle() const { return m_lblTitle; }
     PaintedLabel *lblBack() const { return m_lblBack; }
-    PaintedLabel *lblItem(int k) const { return m_items.value(k); }
-    PaintedPicture *imgBullet(int k) const { return m_bullets.value(k); }
-    PaintedPicture *imgBackground() const { return m_imgBackground; }
-    int itemsGap() const { return m_itemsGap; }
 
-    void lblClick(PaintedControl &sender);
+    void lblClick(PaintedControl &sender) override;
     void lblBackClick();
 
 protected:
     void FormResize() override;
-    TColor restingColour(const PaintedControl &label) const override;
-    TColor hoverColour(const PaintedControl &label) const override;
+    const PageConfig &page() const override { return m_cfg; }
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void ReadConfig();
-    void AddItemLabel(const QString &caption, int k);
-    TColor outlineColourFor(int k) const;
 
     int m_number;
     AlbumConfig m_cfg;
     MenuStart m_start;
     ItemClickHandlers m_mainWindow;
-    int m_itemsGap = 0;
-    int m_maxItemWidth = 0;
-    PaintedPicture *m_imgBackground = nullptr;
     PaintedLabel *m_lblTitle = nullptr;
     PaintedLabel *m_lblBack = nullptr;
-    QList<PaintedLabel *> m_items;     // index 0 unused
-    QList<PaintedPicture *> m_bullets; // index 0 unused
-    std::array<TOutlineLabels, 130> m_outlines{};
     QEventLoop *m_loop = nullptr;
 };
 

@@ -20,30 +20,6 @@ int titleStep(int rest)
     return 100;
 }
 
-// Spacing between rows: the spare height spread over n rows, at most one text
-// height, at least the minimum; packed when the rows do not fit.
-struct Spread
-{
-    int titleTop = 15;
-    int gap = 0;
-};
-
-Spread spreadRows(int room, int rowCount, int rowHeight, int textHeight, int minGap)
-{
-    Spread s;
-    const int n = std::max(rowCount, 1);
-    const int need = n * rowHeight;
-    if (room > need) {
-        const int rest = room - need;
-        s.titleTop = titleStep(rest);
-        s.gap = std::max(std::min((rest - s.titleTop) / n, textHeight), minGap);
-    } else {
-        s.titleTop = 15;
-        s.gap = minGap;
-    }
-    return s;
-}
-
 // a*b/c rounded half away from zero.
 int scaleRound(int a, int b, int c)
 {
@@ -68,6 +44,81 @@ int roundSevenQuarters(int v)
     return int(q);
 }
 
+RowMeasures rowMeasures(const ItemColumnInput &in)
+{
+    RowMeasures m;
+    m.textHeight = in.rows.empty() ? 0 : in.rows.front().label.height();
+    const int bulletH = in.bullet.height();
+    m.minGap = in.useBullets ? 5 : 1;
+    m.rowHeight = in.useBullets ? std::max(m.textHeight, bulletH) : m.textHeight;
+    m.shift = in.useBullets ? (bulletH - m.textHeight) / 2 : 0;
+    return m;
+}
+
+RowSpread spreadRows(int room, const ItemColumnInput &in, const RowMeasures &m)
+{
+    // The spare height spread over n rows, at most one text height, at least the
+    // minimum; packed when the rows do not fit.
+    RowSpread s;
+    const int n = std::max(int(in.rows.size()), 1);
+    const int need = n * m.rowHeight;
+    int gap = m.minGap;
+    if (room > need) {
+        const int rest = room - need;
+        s.titleTop = titleStep(rest);
+        gap = std::max(std::min((rest - s.titleTop) / n, m.textHeight), m.minGap);
+    }
+    s.gap = gap + in.itemsSeparation;
+    s.pitch = m.rowHeight + s.gap;
+    return s;
+}
+
+std::vector<ItemRowPlace> placeItemRows(const ItemColumnInput &in, const RowMeasures &m, int windowWidth,
+                                        int top, int pitch, int *bottom)
+{
+    const int W = windowWidth;
+    const int a = m.shift;
+    const int bulletW = in.bullet.width();
+    const int bulletH = in.bullet.height();
+    const int n = int(in.rows.size());
+    std::vector<ItemRowPlace> rows(in.rows.size());
+    int lowest = top + m.textHeight;
+    int col = (W - in.maxItemWidth - bulletW - 15) / 2;
+    if (n > 0) {
+        ItemRowPlace &first = rows[0];
+        first.bullet = QPoint(col, a < 0 ? top - a : top);
+        const int labelLeft = in.useBullets ? col + bulletW + 15 : (W - in.rows[0].label.width()) / 2;
+        first.label = QPoint(labelLeft, a > 0 ? top + a : top);
+    }
+    // A column left of the screen holds for row 1 only; the others start at 0.
+    col = std::max(col, 0);
+
+    // Rows 2..n, measured from row 1's bullet or label.
+    for (int i = 1; i < n; ++i) {
+        const ItemRowSize &size = in.rows[size_t(i)];
+        ItemRowPlace &place = rows[size_t(i)];
+        const int step = pitch * i;
+        if (in.useBullets) {
+            int labelTop = rows[0].bullet.y() + step;
+            if (a > 0)
+                labelTop += a;
+            place.label = QPoint(col + bulletW + 15, labelTop);
+        } else {
+            place.label = QPoint((W - size.label.width()) / 2, rows[0].label.y() + step);
+        }
+        lowest = std::max(lowest, place.label.y() + size.label.height());
+        int bulletTop = rows[0].bullet.y() + step;
+        if (a < 0)
+            bulletTop -= a;
+        place.bullet = QPoint(col, bulletTop);
+        if (size.hasBullet)
+            lowest = std::max(lowest, bulletTop + bulletH);
+    }
+    if (bottom)
+        *bottom = lowest;
+    return rows;
+}
+
 MainLayout layoutMainWindow(const MainLayoutInput &in)
 {
     MainLayout out;
@@ -86,30 +137,24 @@ MainLayout layoutMainWindow(const MainLayoutInput &in)
 
     // Measures.
     out.subtitleHeight = in.subtitleEmpty ? 0 : in.subtitle.height();
-    const QSize firstLabel = in.rows.empty() ? QSize() : in.rows.front().label;
-    const int hI = firstLabel.height();
+    const RowMeasures m = rowMeasures(in);
+    const int hI = m.textHeight;
     const int hT = in.title.height();
     const int hS = out.subtitleHeight;
     const int gS = in.subtitleGap;
     int header = hT + hS + gS;
     if (in.hasTitleImage && header < in.titleImage.height())
         header = in.titleImage.height();
-    const int bulletH = in.bullet.height();
-    const int bulletW = in.bullet.width();
-    const int minGap = in.useBullets ? 5 : 1;
-    const int rowH = in.useBullets ? std::max(hI, bulletH) : hI;
-    const int a = in.useBullets ? (bulletH - hI) / 2 : 0;
     out.itemsGap = std::max(in.itemsGap, hI / 3);
 
     // Free height, title top and row gap.
     int free = H - header - in.exit.height() - out.itemsGap - 45;
     if (!in.additionalEmpty)
         free -= roundSevenQuarters(hI);
-    const int n = int(in.rows.size());
-    const Spread spread = spreadRows(free, n, rowH, hI, minGap);
+    const RowSpread spread = spreadRows(free, in, m);
     int titleTop = spread.titleTop;
-    out.gap = spread.gap + in.itemsSeparation;
-    out.pitch = rowH + out.gap;
+    out.gap = spread.gap;
+    out.pitch = spread.pitch;
 
     // Title block.
     int subtitleTop = 0;
@@ -135,49 +180,16 @@ MainLayout layoutMainWindow(const MainLayoutInput &in)
     out.additional.setX((W - in.additional.width()) / 2);
     out.titleVisible = in.showTitle;
 
-    // First row.
+    // The rows, from below the title block.
     const int t0 = in.hasTitleImage ? out.titleImage.y() + in.titleImage.height() + out.itemsGap
                                      : subtitleTop + hS + out.itemsGap;
-    int col = (W - in.maxItemWidth - bulletW - 15) / 2;
-    out.rows.resize(in.rows.size());
-    int bottom = t0 + hI;
-    if (n > 0) {
-        ItemRowPlace &first = out.rows[0];
-        first.bullet = QPoint(col, a < 0 ? t0 - a : t0);
-        const int labelTop = a > 0 ? t0 + a : t0;
-        const int labelLeft = in.useBullets ? col + bulletW + 15 : (W - firstLabel.width()) / 2;
-        first.label = QPoint(labelLeft, labelTop);
-    }
-    col = std::max(col, 0);
-
-    // Rows 2..n, measured from row 1's bullet or label.
-    for (int i = 1; i < n; ++i) {
-        const ItemRowSize &size = in.rows[size_t(i)];
-        ItemRowPlace &place = out.rows[size_t(i)];
-        const int step = out.pitch * i;
-        if (in.useBullets) {
-            int top = out.rows[0].bullet.y() + step;
-            if (a > 0)
-                top += a;
-            place.label = QPoint(col + bulletW + 15, top);
-        } else {
-            place.label = QPoint((W - size.label.width()) / 2, out.rows[0].label.y() + step);
-        }
-        bottom = std::max(bottom, place.label.y() + size.label.height());
-        int bulletTop = out.rows[0].bullet.y() + step;
-        if (a < 0)
-            bulletTop -= a;
-        place.bullet = QPoint(col, bulletTop);
-        if (size.hasBullet)
-            bottom = std::max(bottom, bulletTop + bulletH);
-    }
-    out.bottom = bottom;
+    out.rows = placeItemRows(in, m, W, t0, out.pitch, &out.bottom);
 
     // Additional item.
     if (in.additionalFixed)
         out.additional.setY(out.about.y() - (in.additional.height() - in.about.height()) / 2 - 7);
     else
-        out.additional.setY(bottom + std::max(bulletH / 3, hI + 2 * out.gap));
+        out.additional.setY(out.bottom + std::max(in.bullet.height() / 3, hI + 2 * out.gap));
     return out;
 }
 
@@ -192,44 +204,18 @@ AlbumLayout layoutAlbumWindow(const AlbumLayoutInput &in)
     AlbumLayout out;
     const int W = in.window.width();
     const int H = in.window.height();
-    const QSize firstLabel = in.rows.empty() ? QSize() : in.rows.front().label;
-    const int h = firstLabel.height();
-    const int b = in.bullet.height();
-    const int r = in.useBullets ? std::max(h, b) : h;
-    const int m = in.useBullets ? 5 : 1;
-    const int s = in.useBullets ? (b - h) / 2 : 0;
-    out.itemsGap = std::max(in.itemsGap, h / 3);
+    const RowMeasures m = rowMeasures(in);
+    out.itemsGap = std::max(in.itemsGap, m.textHeight / 3);
 
-    const int n = int(in.rows.size());
     const int room = H - in.title.height() - 15 - in.back.height() - out.itemsGap;
-    const Spread spread = spreadRows(room, n, r, h, m);
-    out.spacing = spread.gap + in.itemsSeparation;
-    out.pitch = r + out.spacing;
+    const RowSpread spread = spreadRows(room, in, m);
+    out.spacing = spread.gap;
+    out.pitch = spread.pitch;
 
     out.title = QPoint((W - in.title.width()) / 2, spread.titleTop);
     out.titleVisible = in.showTitle;
     out.back = albumBackPlace(in.window, in.back);
-
-    int x = (W - in.maxItemWidth - in.bullet.width() - 15) / 2;
-    out.rows.resize(in.rows.size());
-    if (n > 0) {
-        const int top = out.title.y() + in.title.height() + out.itemsGap;
-        ItemRowPlace &first = out.rows[0];
-        first.bullet = QPoint(x, s < 0 ? top - s : top);
-        first.label = QPoint(in.useBullets ? x + in.bullet.width() + 15 : (W - firstLabel.width()) / 2,
-                             s > 0 ? top + s : top);
-    }
-    x = std::max(x, 0);
-    for (int i = 1; i < n; ++i) {
-        ItemRowPlace &place = out.rows[size_t(i)];
-        const int step = out.pitch * i;
-        if (in.useBullets)
-            place.label = QPoint(x + in.bullet.width() + 15,
-                                 step + out.rows[0].bullet.y() + (s > 0 ? s : 0));
-        else
-            place.label = QPoint((W - in.rows[size_t(i)].label.width()) / 2, step + out.rows[0].label.y());
-        place.bullet = QPoint(x, step + out.rows[0].bullet.y() - (s < 0 ? s : 0));
-    }
+    out.rows = placeItemRows(in, m, W, out.title.y() + in.title.height() + out.itemsGap, out.pitch);
     return out;
 }
 

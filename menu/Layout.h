@@ -25,9 +25,46 @@ struct ItemRowPlace
     QPoint bullet;
 };
 
+// The column of item rows both windows have, and what places it.
+struct ItemColumnInput
+{
+    QSize bullet;           // imgBullet: the size every bullet has (its design size when bullets are off)
+    std::vector<ItemRowSize> rows;   // items 1..n
+    int itemsSeparation = 0;         // FItemsSeparation
+    int maxItemWidth = 0;            // FMaxItemWidth
+    int itemsGap = 0;                // FItemsGap as it stands
+    bool useBullets = false;
+};
+
+// Row measures from item 1's text height and the bullet: the row height, the least
+// spacing, and how far a text stands below its bullet (negative: above).
+struct RowMeasures
+{
+    int textHeight = 0;
+    int rowHeight = 0;
+    int minGap = 1;
+    int shift = 0;
+};
+RowMeasures rowMeasures(const ItemColumnInput &in);
+
+// Where the title stands and how far apart the rows are, for the room left to the rows
+// once the title block and the bottom line are taken off.
+struct RowSpread
+{
+    int titleTop = 15;
+    int gap = 0;    // separation included
+    int pitch = 0;  // from one row's top to the next
+};
+RowSpread spreadRows(int room, const ItemColumnInput &in, const RowMeasures &m);
+
+// Places rows 1..n, row 1's top at top, in a window width wide. bottom, when given,
+// gets the lowest edge of the labels and bullets (at least top + text height).
+std::vector<ItemRowPlace> placeItemRows(const ItemColumnInput &in, const RowMeasures &m, int windowWidth,
+                                        int top, int pitch, int *bottom = nullptr);
+
 // ---- main window ---------------------------------------------------------------
 
-struct MainLayoutInput
+struct MainLayoutInput : ItemColumnInput
 {
     QSize window;           // W x H, the whole screen
     QSize about;            // lblAbout
@@ -42,13 +79,7 @@ struct MainLayoutInput
     bool hasTitleImage = false;      // FTitleImage
     QSize additional;       // lblAdditional
     bool additionalEmpty = true;     // its caption is empty
-    QSize bullet;           // imgBullet: the size every bullet has (its design size when bullets are off)
-    std::vector<ItemRowSize> rows;   // items 1..n
-    int itemsSeparation = 0;         // FItemsSeparation
-    int maxItemWidth = 0;            // FMaxItemWidth
-    int itemsGap = 0;                // FItemsGap as it stands
     int subtitleGap = 0;             // SubtitleGap with the subtitle offset added
-    bool useBullets = false;
     bool showTitle = true;
     bool additionalFixed = false;
 };
@@ -82,17 +113,11 @@ int roundSevenQuarters(int v);
 
 // ---- album window --------------------------------------------------------------
 
-struct AlbumLayoutInput
+struct AlbumLayoutInput : ItemColumnInput
 {
     QSize window;
     QSize title;            // lblTitle
     QSize back;             // lblBack
-    QSize bullet;           // imgBullet (its design size when bullets are off)
-    std::vector<ItemRowSize> rows; // items 1..n
-    int itemsSeparation = 0;
-    int maxItemWidth = 0;
-    int itemsGap = 0;
-    bool useBullets = false;
     bool showTitle = true;
 };
 

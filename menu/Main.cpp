@@ -78,25 +78,14 @@ void TfMain::FormCreate()
             AppActivate();
     });
 
-    if (!QFileInfo(m_start.configFileName).isFile()) {
-        platform::messageBox(QStringLiteral("%1 not found").arg(m_start.configFileName),
-                             QStringLiteral("Config file not found"), platform::MsgIcon::Error);
-        // Ends the program once the event loop runs; the window still builds itself.
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    }
+    checkConfigFile(m_start.configFileName);
 
     // The form's controls, bottom first.
-    m_imgBackground = newPicture(0);
-    m_imgBackground->setCenter(true);
-    m_imgBackground->setVisible(false);
-    m_imgBackground->setOnClick([this](PaintedControl &) { imgBackgroundClick(); });
-    m_imgBackground->setOnMouseMove(formMouseMoveHandler());
+    addBackground()->setOnClick([this](PaintedControl &) { imgBackgroundClick(); });
     m_imgTitle = newPicture(0);
     m_imgTitle->setAutoSize(true);
     m_imgTitle->setOnMouseMove(formMouseMoveHandler());
-    m_items = {nullptr};
-    m_bullets = {nullptr};
-    m_items.append(newLabel(1, QString()));
+    addFirstItemLabel();
     m_lblExit = newLabel(-1, QString());
     m_lblExit->setAlignment(Qt::AlignRight);
     m_lblSubtitle = newLabel(0, QString());
@@ -104,10 +93,7 @@ void TfMain::FormCreate()
     m_lblAdditional = newLabel(0, QString());
     m_lblAbout = newLabel(-1, QStringLiteral("?"));
     m_lblAbout->setFontSpec(QStringLiteral("DejaVu Sans"), 12, true, false);
-    m_bullets.append(newPicture(1));
-    m_bullets[1]->setStretch(true);
-    m_bullets[1]->resize(25, 25);
-    m_bullets[1]->setCursor(Qt::PointingHandCursor);
+    addFirstBullet();
     m_imgSound = newPicture(0);
     m_imgNoSound = newPicture(0);
     for (PaintedPicture *img : {m_imgSound, m_imgNoSound}) {
@@ -163,26 +149,19 @@ void TfMain::applyLook(PaintedLabel &label, int points, const QString &font, con
     label.setFontColor(colour);
 }
 
-TColor TfMain::outlineColourFor(int k) const
-{
-    return m_files.value(k).isEmpty() ? m_cfg.specialOutlineColor : m_cfg.itemsOutlineColor;
-}
-
 void TfMain::ReadConfig()
 {
     const platform::IniFile ini(m_start.configFileName);
     m_cfg = readMainConfig(ini, m_start);
     m_start.adjustFonts = m_cfg.adjustFonts;
     m_subtitleGap = m_start.screen.subtitleGap + m_cfg.subtitleOffset;
-    m_itemsGap = m_start.screen.itemsGap;
+    setItemsGap(m_start.screen.itemsGap);
     m_sound->setSoundFile(m_cfg.soundFile);
 
     registerFontFile(m_cfg.itemsFontFile);
     registerFontFile(m_cfg.titleFontFile);
     registerFontFile(m_cfg.textFontFile);
 
-    PaintedLabel *item1 = m_items[1];
-    applyLook(*item1, m_cfg.itemsSize, m_cfg.itemsFont, m_cfg.itemsStyle, m_cfg.itemsColor);
     applyLook(*m_lblTitle, m_cfg.titleSize, m_cfg.titleFont, m_cfg.titleStyle, m_cfg.titleColor);
     applyLook(*m_lblSubtitle, m_cfg.subtitleSize, m_cfg.titleFont, m_cfg.titleStyle, m_cfg.subtitleColor);
     applyLook(*m_lblAdditional, m_cfg.additionalSize, m_cfg.itemsFont, m_cfg.additionalStyle, m_cfg.itemsColor);
@@ -195,96 +174,48 @@ void TfMain::ReadConfig()
     m_pnlAbout->setPalette(pal);
     tintSoundPictures(m_cfg.specialColor);
 
-    m_files = m_cfg.files;
-
-    auto onClick = [this](PaintedControl &sender) { lblClick(sender); };
-    makeClickable(*item1, onClick, m_cfg.itemsColor);
-    makeClickable(*m_lblAdditional, onClick, m_cfg.itemsColor);
+    const QStringList &files = m_cfg.files;
+    if (files[0].isEmpty())
+        makeCaptionOnly(*m_lblAdditional, m_cfg.specialColor);
+    else
+        makeClickable(*m_lblAdditional, itemClickHandler(), m_cfg.itemsColor);
     makeClickable(*m_lblExit, [this](PaintedControl &) { lblExitClick(); }, m_cfg.specialColor);
     makeClickable(*m_lblAbout, [this](PaintedControl &) { lblAboutClick(); }, m_cfg.specialColor);
-    m_bullets[1]->setOnClick(onClick);
-    if (m_files[1].isEmpty())
-        makeCaptionOnly(*item1, m_cfg.specialColor);
-    if (m_files[0].isEmpty())
-        makeCaptionOnly(*m_lblAdditional, m_cfg.specialColor);
 
-    m_lblTitle->setText(m_cfg.title.isEmpty() ? FileTitle(m_files[1]) : m_cfg.title);
+    m_lblTitle->setText(m_cfg.title.isEmpty() ? FileTitle(files[1]) : m_cfg.title);
     m_lblSubtitle->setText(m_cfg.subtitle);
-    item1->setText(m_cfg.captions[1].isEmpty() ? FileTitle(m_files[1]) : m_cfg.captions[1]);
-    m_lblAdditional->setText(m_cfg.captions[0].isEmpty() ? FileTitle(m_files[0]) : m_cfg.captions[0]);
+    setUpItem(*lblItem(1), 1, m_cfg.captions[1]);
+    m_lblAdditional->setText(m_cfg.captions[0].isEmpty() ? FileTitle(files[0]) : m_cfg.captions[0]);
     m_lblExit->setText(m_cfg.exitCaption.isEmpty() ? QStringLiteral("Exit") : m_cfg.exitCaption);
     m_lblInformation->setText(QStringLiteral("About \"%1\"").arg(m_lblTitle->text()));
 
     if (m_cfg.itemsOutline) {
-        m_outlines[0] = makeOutline(*m_lblAdditional, outlineColourFor(0));
-        m_outlines[1] = makeOutline(*item1, outlineColourFor(1));
-        m_outlines[131] = makeOutline(*m_lblExit, m_cfg.specialOutlineColor);
+        setOutline(0, makeOutline(*m_lblAdditional, files[0].isEmpty() ? m_cfg.specialOutlineColor
+                                                                         : m_cfg.itemsOutlineColor));
+        outlineItem(1);
+        setOutline(131, makeOutline(*m_lblExit, m_cfg.specialOutlineColor));
     }
     if (m_cfg.titleOutline) {
-        m_outlines[129] = makeOutline(*m_lblTitle, m_cfg.titleOutlineColor);
-        m_outlines[130] = makeOutline(*m_lblSubtitle, m_cfg.titleOutlineColor);
+        setOutline(129, makeOutline(*m_lblTitle, m_cfg.titleOutlineColor));
+        setOutline(130, makeOutline(*m_lblSubtitle, m_cfg.titleOutlineColor));
     }
 
-    m_maxItemWidth = item1->width();
-    for (int k = 2; k <= m_cfg.itemCount; ++k)
-        AddItemLabel(m_cfg.captions[k], k);
-
+    addItemRows();
     addItalicBlanks();
-
-    if (!m_cfg.backgroundImage.isEmpty()) {
-        m_imgBackground->setPicture(loadPicture(m_cfg.backgroundImage));
-        m_imgBackground->setVisible(true);
-    }
-    m_imgBackground->setStretch(m_cfg.expandBackground);
+    loadBackground();
 
     m_titleImage = !m_cfg.titleImage.isEmpty();
     m_imgTitle->setPicture(m_titleImage ? loadPicture(m_cfg.titleImage) : QImage());
     m_imgTitle->setTransparent(m_cfg.transparentTitleImage);
 
-    PaintedPicture *bullet1 = m_bullets[1];
-    m_bullets.resize(m_cfg.itemCount + 1);
-    if (m_cfg.useBullets) {
-        const QImage def = loadPicture(m_cfg.defaultBullet);
-        bullet1->resize(def.size());
-        bullet1->setTransparent(m_cfg.transparentBullets);
-        bullet1->setPicture(pictureFileExists(m_cfg.bullets[1]) ? loadPicture(m_cfg.bullets[1]) : def);
-        if (m_files[1].isEmpty())
-            bullet1->setVisible(false);
-        for (int k = 2; k <= m_cfg.itemCount; ++k) {
-            if (m_files[k].isEmpty())
-                continue;
-            const QImage own = pictureFileExists(m_cfg.bullets[k]) ? loadPicture(m_cfg.bullets[k]) : def;
-            m_bullets[k] = newBullet(k, def.size(), m_cfg.transparentBullets, own, onClick);
-        }
-    } else {
-        bullet1->setVisible(false);
-    }
-}
-
-void TfMain::AddItemLabel(const QString &caption, int k)
-{
-    PaintedLabel *label = newLabel(k, caption);
-    applyLook(*label, m_cfg.itemsSize, m_cfg.itemsFont, m_cfg.itemsStyle, m_cfg.itemsColor);
-    if (!m_files[k].isEmpty())
-        makeClickable(*label, [this](PaintedControl &sender) { lblClick(sender); }, m_cfg.itemsColor);
-    else
-        makeCaptionOnly(*label, m_cfg.specialColor);
-    if (caption.isEmpty())
-        label->setText(FileTitle(m_files[k]));
-    if (m_cfg.itemsOutline)
-        m_outlines[k] = makeOutline(*label, outlineColourFor(k));
-    m_maxItemWidth = std::max(m_maxItemWidth, label->width());
-    m_items.append(label);
+    makeBullets(BulletFallback::DefaultBullet);
 }
 
 void TfMain::FormResize()
 {
     if (!m_lblTitle)
         return; // not built yet
-    // The background fills the window; a mosaic then covers the screen with tiles.
-    m_imgBackground->setGeometry(0, 0, width(), height());
-    if (m_cfg.mosaicBackground)
-        MosaicImage(*m_imgBackground);
+    placeBackground();
 
     if (captionEmpty(m_lblSubtitle)) {
         m_lblSubtitle->setAutoSize(false);
@@ -292,6 +223,7 @@ void TfMain::FormResize()
     }
 
     MainLayoutInput in;
+    static_cast<ItemColumnInput &>(in) = itemColumn();
     in.window = size();
     in.about = m_lblAbout->size();
     in.exit = m_lblExit->size();
@@ -307,26 +239,19 @@ void TfMain::FormResize()
     in.hasTitleImage = m_titleImage;
     in.additional = m_lblAdditional->size();
     in.additionalEmpty = captionEmpty(m_lblAdditional);
-    in.bullet = m_bullets[1]->size();
-    for (int k = 1; k <= m_cfg.itemCount; ++k)
-        in.rows.push_back({m_items[k]->size(), k >= 2 && m_bullets.value(k)});
-    in.itemsSeparation = m_cfg.itemsSeparation;
-    in.maxItemWidth = m_maxItemWidth;
-    in.itemsGap = m_itemsGap;
     in.subtitleGap = m_subtitleGap;
-    in.useBullets = m_cfg.useBullets;
     in.showTitle = m_cfg.showTitle;
     in.additionalFixed = m_cfg.additionalFixed;
 
     const MainLayout out = layoutMainWindow(in);
-    m_itemsGap = out.itemsGap;
+    setItemsGap(out.itemsGap);
 
     m_lblAbout->move(out.about);
     m_imgSound->move(out.sound);
     m_imgNoSound->move(out.sound);
     m_lblExit->move(out.exit);
     if (m_cfg.itemsOutline)
-        PlaceOutline(*m_lblExit, m_outlines[131], m_cfg.itemsOutlineWidth);
+        PlaceOutline(*m_lblExit, outline(131), m_cfg.itemsOutlineWidth);
     m_pnlAbout->move(out.panel);
     m_pnlAbout->resize(out.panelWidth, m_pnlAbout->height());
 
@@ -339,37 +264,18 @@ void TfMain::FormResize()
         m_lblTitle->setVisible(false);
         m_lblSubtitle->setVisible(false);
     } else if (m_cfg.titleOutline) {
-        PlaceOutline(*m_lblTitle, m_outlines[129], m_cfg.titleOutlineWidth);
+        PlaceOutline(*m_lblTitle, outline(129), m_cfg.titleOutlineWidth);
         if (!captionEmpty(m_lblSubtitle))
-            PlaceOutline(*m_lblSubtitle, m_outlines[130], m_cfg.titleOutlineWidth);
+            PlaceOutline(*m_lblSubtitle, outline(130), m_cfg.titleOutlineWidth);
     }
 
-    int bottom = height();
-    for (int k = 1; k <= m_cfg.itemCount; ++k) {
-        const ItemRowPlace &row = out.rows[size_t(k - 1)];
-        m_items[k]->move(row.label);
-        if (PaintedPicture *b = m_bullets.value(k))
-            b->move(row.bullet);
-        if (m_cfg.itemsOutline)
-            PlaceOutline(*m_items[k], m_outlines[k], m_cfg.itemsOutlineWidth);
-        bottom = std::max(bottom, m_items[k]->geometry().bottom() + 1 + 15);
-    }
+    int bottom = placeItems(out.rows);
     if (m_cfg.itemsOutline)
-        PlaceOutline(*m_lblAdditional, m_outlines[0], m_cfg.itemsOutlineWidth);
+        PlaceOutline(*m_lblAdditional, outline(0), m_cfg.itemsOutlineWidth);
     if (!captionEmpty(m_lblAdditional))
         bottom = std::max(bottom, m_lblAdditional->geometry().bottom() + 1 + 15);
     m_pnlAbout->raise();
     setContentBottom(bottom);
-}
-
-TColor TfMain::restingColour(const PaintedControl &label) const
-{
-    return label.tag() == -1 ? m_cfg.specialColor : m_cfg.itemsColor;
-}
-
-TColor TfMain::hoverColour(const PaintedControl &label) const
-{
-    return label.tag() == -1 ? m_cfg.specialHoverColor : m_cfg.itemsHoverColor;
 }
 
 void TfMain::tintSoundPictures(TColor ink)
@@ -401,7 +307,7 @@ void TfMain::imgMouseMove()
 void TfMain::lblClick(PaintedControl &sender)
 {
     m_pnlAbout->setVisible(false);
-    const QString text = m_files.value(sender.tag());
+    const QString text = m_cfg.files.value(sender.tag());
     ItemClickHandlers handlers;
     handlers.showAlbum = [this](int n) { if (showAlbum) showAlbum(n); };
     handlers.showText = [this](const QString &path, const QString &title) {

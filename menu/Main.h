@@ -4,7 +4,6 @@
 #include "menu/MenuPage.h"
 
 #include <QImage>
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -38,16 +37,13 @@ public:
     // The start-up value with the file's font adjusting: what an album opened from here gets.
     const MenuStart &start() const { return m_start; }
     const MainConfig &config() const { return m_cfg; }
-    const QStringList &files() const { return m_files; }
+    const QStringList &files() const { return m_cfg.files; }
     QString player() const { return m_cfg.player; }
     const TTextParameters &textParams() const { return m_cfg.textParams; }
     bool soundOn() const;
     bool soundHot() const { return m_soundHot; }
-    int itemsGap() const { return m_itemsGap; }
-    int maxItemWidth() const { return m_maxItemWidth; }
 
     // Controls by their design names, for the layout and for tests.
-    PaintedLabel *lblItem(int k) const { return m_items.value(k); }
     PaintedLabel *lblTitle() const { return m_lblTitle; }
     PaintedLabel *lblSubtitle() const { return m_lblSubtitle; }
     PaintedLabel *lblAdditional() const { return m_lblAdditional; }
@@ -55,13 +51,10 @@ public:
     PaintedLabel *lblAbout() const { return m_lblAbout; }
     PaintedLabel *lblInformation() const { return m_lblInformation; }
     PaintedLabel *lblAboutProgram() const { return m_lblAboutProgram; }
-    PaintedPicture *imgBullet(int k) const { return m_bullets.value(k); }
-    PaintedPicture *imgBackground() const { return m_imgBackground; }
     PaintedPicture *imgTitle() const { return m_imgTitle; }
     PaintedPicture *imgSound() const { return m_imgSound; }
     PaintedPicture *imgNoSound() const { return m_imgNoSound; }
     QFrame *pnlAbout() const { return m_pnlAbout; }
-    const TOutlineLabels &outline(int index) const { return m_outlines[index]; }
 
     QStringList stateLines() const override;
 
@@ -70,7 +63,7 @@ public:
     static QImage noSoundPicture();
 
     // Handlers, public so tests can drive them as the mouse would.
-    void lblClick(PaintedControl &sender);
+    void lblClick(PaintedControl &sender) override;
     void lblExitClick();
     void lblAboutClick();
     void lblInformationClick();
@@ -83,30 +76,21 @@ public:
 
 protected:
     void FormResize() override;
-    TColor restingColour(const PaintedControl &label) const override;
-    TColor hoverColour(const PaintedControl &label) const override;
+    const PageConfig &page() const override { return m_cfg; }
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
     void ReadConfig();
-    void AddItemLabel(const QString &caption, int k);
     void tintSoundPictures(TColor ink);
-    TColor outlineColourFor(int k) const;
     void applyLook(PaintedLabel &label, int points, const QString &font, const FontStyle &style, TColor colour);
 
     MenuStart m_start;
     MainConfig m_cfg;
-    QStringList m_files;      // 0: additional item, 1..n: items
-    int m_itemsGap = 0;
-    int m_maxItemWidth = 0;
     bool m_titleImage = false;
     bool m_soundHot = false;
     int m_subtitleGap = 0;
 
-    QList<PaintedLabel *> m_items;     // index 0 unused
-    QList<PaintedPicture *> m_bullets; // index 0 unused; null where none
-    PaintedPicture *m_imgBackground = nullptr;
     PaintedPicture *m_imgTitle = nullptr;
     PaintedLabel *m_lblTitle = nullptr;
     PaintedLabel *m_lblSubtitle = nullptr;
@@ -118,7 +102,6 @@ private:
     QFrame *m_pnlAbout = nullptr;
     PaintedLabel *m_lblInformation = nullptr;
     PaintedLabel *m_lblAboutProgram = nullptr;
-    std::array<TOutlineLabels, 132> m_outlines{};
     QImage m_soundPicture, m_noSoundPicture;
     std::unique_ptr<BackgroundSound> m_sound;
 };

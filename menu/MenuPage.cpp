@@ -1,10 +1,14 @@
 #include "menu/MenuPage.h"
 
+#include "menu/Commands.h"
+#include "menu/Pictures.h"
 #include "platform/Fonts.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Screen.h"
 #include "shared/LoadImageFile.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -93,17 +97,39 @@ PaintedPicture *MenuPage::newPicture(int tag)
     return picture;
 }
 
-PaintedPicture *MenuPage::newBullet(int k, QSize size, bool transparent, const QImage &picture,
-                                    PaintedControl::Handler onClick)
+bool MenuPage::checkConfigFile(const QString &path)
 {
-    PaintedPicture *b = newPicture(k);
-    b->setCursor(Qt::PointingHandCursor);
+    if (QFileInfo(path).isFile())
+        return true;
+    platform::messageBox(QStringLiteral("%1 not found").arg(path), QStringLiteral("Config file not found"),
+                         platform::MsgIcon::Error);
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    return false;
+}
+
+PaintedLabel *MenuPage::addFirstItemLabel()
+{
+    m_items = {nullptr, newLabel(1, QString())};
+    return m_items[1];
+}
+
+PaintedPicture *MenuPage::addFirstBullet()
+{
+    PaintedPicture *b = newPicture(1);
     b->setStretch(true);
-    b->setTransparent(transparent);
-    b->resize(size);
-    b->setOnClick(std::move(onClick));
-    b->setPicture(picture);
+    b->resize(25, 25);
+    b->setCursor(Qt::PointingHandCursor);
+    m_bullets = {nullptr, b};
     return b;
+}
+
+PaintedPicture *MenuPage::addBackground()
+{
+    m_imgBackground = newPicture(0);
+    m_imgBackground->setCenter(true);
+    m_imgBackground->setVisible(false);
+    m_imgBackground->setOnMouseMove(formMouseMoveHandler());
+    return m_imgBackground;
 }
 
 QImage MenuPage::loadPicture(const QString &path)
@@ -111,11 +137,6 @@ QImage MenuPage::loadPicture(const QString &path)
     QImage image;
     suite::LoadImageFile(path, image);
     return image;
-}
-
-bool MenuPage::pictureFileExists(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(platform::toFsPath(path)).isFile();
 }
 
 TOutlineLabels MenuPage::makeOutline(PaintedLabel &label, TColor colour)
@@ -139,6 +160,137 @@ void MenuPage::makeCaptionOnly(PaintedLabel &label, TColor colour)
     label.setOnMouseMove(formMouseMoveHandler());
     label.setFontColor(colour);
     label.unsetCursor();
+}
+
+PaintedControl::Handler MenuPage::itemClickHandler()
+{
+    return [this](PaintedControl &sender) { lblClick(sender); };
+}
+
+void MenuPage::setUpItem(PaintedLabel &label, int k, const QString &caption)
+{
+    const PageConfig &c = page();
+    label.setFontSpec(c.itemsFont, c.itemsSize, c.itemsStyle.bold, c.itemsStyle.italic);
+    if (!c.files.value(k).isEmpty())
+        makeClickable(label, itemClickHandler(), c.itemsColor);
+    else
+        makeCaptionOnly(label, c.specialColor);
+    label.setText(caption.isEmpty() ? FileTitle(c.files.value(k)) : caption);
+}
+
+void MenuPage::outlineItem(int k)
+{
+    const PageConfig &c = page();
+    if (!c.itemsOutline)
+        return;
+    const TColor colour = c.files.value(k).isEmpty() ? c.specialOutlineColor : c.itemsOutlineColor;
+    m_outlines[size_t(k)] = makeOutline(*m_items[k], colour);
+}
+
+void MenuPage::addItemRows()
+{
+    m_maxItemWidth = m_items[1]->width();
+    for (int k = 2; k <= page().itemCount; ++k)
+        AddItemLabel(page().captions.value(k), k);
+}
+
+void MenuPage::AddItemLabel(const QString &caption, int k)
+{
+    PaintedLabel *label = newLabel(k, caption);
+    m_items.append(label);
+    setUpItem(*label, k, caption);
+    outlineItem(k);
+    m_maxItemWidth = std::max(m_maxItemWidth, label->width());
+}
+
+void MenuPage::loadBackground()
+{
+    const PageConfig &c = page();
+    if (!c.backgroundImage.isEmpty()) {
+        m_imgBackground->setPicture(loadPicture(c.backgroundImage));
+        m_imgBackground->setVisible(true);
+    }
+    m_imgBackground->setStretch(c.expandBackground);
+}
+
+void MenuPage::makeBullets(BulletFallback fallback)
+{
+    const PageConfig &c = page();
+    PaintedPicture *bullet1 = m_bullets[1];
+    m_bullets.resize(c.itemCount + 1);
+    bullet1->setOnClick(itemClickHandler());
+    if (!c.useBullets) {
+        bullet1->setVisible(false);
+        return;
+    }
+    // An item's own file is used only when it exists; no message otherwise.
+    auto ownFile = [](const QString &path) { return !path.isEmpty() && QFileInfo(platform::toFsPath(path)).isFile(); };
+    const QImage def = loadPicture(c.defaultBullet);
+    bullet1->resize(def.size());
+    bullet1->setTransparent(c.transparentBullets);
+    bullet1->setPicture(ownFile(c.bullets.value(1)) ? loadPicture(c.bullets[1]) : def);
+    if (c.files.value(1).isEmpty())
+        bullet1->setVisible(false);
+    const QImage &fallbackPicture = fallback == BulletFallback::FirstItem ? bullet1->picture() : def;
+    for (int k = 2; k <= c.itemCount; ++k) {
+        if (c.files.value(k).isEmpty())
+            continue;
+        PaintedPicture *b = newPicture(k);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStretch(true);
+        b->setTransparent(c.transparentBullets);
+        b->resize(def.size());
+        b->setOnClick(itemClickHandler());
+        b->setPicture(ownFile(c.bullets.value(k)) ? loadPicture(c.bullets[k]) : fallbackPicture);
+        m_bullets[k] = b;
+    }
+}
+
+ItemColumnInput MenuPage::itemColumn() const
+{
+    const PageConfig &c = page();
+    ItemColumnInput in;
+    in.bullet = m_bullets[1]->size();
+    for (int k = 1; k <= c.itemCount; ++k)
+        in.rows.push_back({m_items[k]->size(), k >= 2 && m_bullets.value(k)});
+    in.itemsSeparation = c.itemsSeparation;
+    in.maxItemWidth = m_maxItemWidth;
+    in.itemsGap = m_itemsGap;
+    in.useBullets = c.useBullets;
+    return in;
+}
+
+int MenuPage::placeItems(const std::vector<ItemRowPlace> &rows)
+{
+    const PageConfig &c = page();
+    int bottom = height();
+    for (int k = 1; k <= c.itemCount; ++k) {
+        const ItemRowPlace &row = rows[size_t(k - 1)];
+        m_items[k]->move(row.label);
+        if (PaintedPicture *b = m_bullets.value(k))
+            b->move(row.bullet);
+        if (c.itemsOutline)
+            PlaceOutline(*m_items[k], m_outlines[size_t(k)], c.itemsOutlineWidth);
+        bottom = std::max(bottom, m_items[k]->geometry().bottom() + 1 + 15);
+    }
+    return bottom;
+}
+
+void MenuPage::placeBackground()
+{
+    m_imgBackground->setGeometry(0, 0, width(), height());
+    if (page().mosaicBackground)
+        MosaicImage(*m_imgBackground);
+}
+
+TColor MenuPage::restingColour(const PaintedControl &label) const
+{
+    return label.tag() == -1 ? page().specialColor : page().itemsColor;
+}
+
+TColor MenuPage::hoverColour(const PaintedControl &label) const
+{
+    return label.tag() == -1 ? page().specialHoverColor : page().itemsHoverColor;
 }
 
 void MenuPage::addItalicBlanks()

@@ -1,11 +1,15 @@
 #pragma once
 #include "menu/Common.h"
+#include "menu/Config.h"
 #include "menu/Labels.h"
+#include "menu/Layout.h"
 #include "platform/PaintedControls.h"
 
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+
+#include <array>
 
 class QScrollArea;
 class QEventLoop;
@@ -16,8 +20,9 @@ using platform::PaintedPicture;
 
 // What the main window and the album windows have in common: a borderless page that
 // covers the primary screen, its controls on a canvas that scrolls when rows run past
-// the lower edge, one hover highlight, outline copies, the italic blank, bullets and
-// the font files the page registered.
+// the lower edge, a background picture, a column of items with their bullets and
+// outlines, one hover highlight, the italic blank and the font files the page
+// registered. Each page builds itself in its constructor from the look it read.
 class MenuPage : public QWidget
 {
     Q_OBJECT
@@ -34,39 +39,90 @@ public:
     // Every label of the page (items, title, outline copies...), in creation order.
     const QList<PaintedLabel *> &labels() const { return m_labels; }
 
+    // Controls by their design names, for the layout and for tests.
+    PaintedLabel *lblItem(int k) const { return m_items.value(k); }
+    PaintedPicture *imgBullet(int k) const { return m_bullets.value(k); }
+    PaintedPicture *imgBackground() const { return m_imgBackground; }
+    // Outline groups: 0 additional item, 1..128 items, 129 title, 130 subtitle, 131 exit.
+    const TOutlineLabels &outline(int index) const { return m_outlines[size_t(index)]; }
+    int itemsGap() const { return m_itemsGap; }
+    int maxItemWidth() const { return m_maxItemWidth; }
+
+    // The handler of the items and their bullets.
+    virtual void lblClick(PaintedControl &sender) = 0;
+
     // One line per visible control ("label TAG X Y W H CAPTION"), for diagnostics and
     // end-to-end runs; written to the file named by DISCORA_STATE_FILE when it is set.
     virtual QStringList stateLines() const;
     void writeState() const;
 
 protected:
+    // The look and items this page was built from.
+    virtual const PageConfig &page() const = 0;
+
+    // True when the configuration file exists. Otherwise the user is told and the
+    // program asked to end once the event loop runs; the page still builds itself.
+    static bool checkConfigFile(const QString &path);
+
     PaintedLabel *newLabel(int tag, const QString &caption);
     PaintedPicture *newPicture(int tag);
-    // The bullet of item k: the default's size, stretched, with the item's click.
-    PaintedPicture *newBullet(int k, QSize size, bool transparent, const QImage &picture,
-                              PaintedControl::Handler onClick);
+    // The designed controls of item 1: its label and its bullet picture.
+    PaintedLabel *addFirstItemLabel();
+    PaintedPicture *addFirstBullet();
+    // The background picture: centred, hidden until a picture is loaded.
+    PaintedPicture *addBackground();
     // A picture named by the menu file (reported by the loader when it fails; 24 bits).
     static QImage loadPicture(const QString &path);
-    // An item's own bullet file is used only when it exists; no message otherwise.
-    static bool pictureFileExists(const QString &path);
     TOutlineLabels makeOutline(PaintedLabel &label, TColor colour);
+    void setOutline(int index, const TOutlineLabels &group) { m_outlines[size_t(index)] = group; }
 
     // A label that reacts: click handler, hover handler, hand cursor, item colours.
     void makeClickable(PaintedLabel &label, PaintedControl::Handler onClick, TColor colour);
     // A caption-only label: special colour, no click, background hover handler.
     void makeCaptionOnly(PaintedLabel &label, TColor colour);
+    PaintedControl::Handler itemClickHandler();
+
+    // Item k's look and reaction, and its caption: the one given, else the file title
+    // of its item text.
+    void setUpItem(PaintedLabel &label, int k, const QString &caption);
+    // Item k's outline, in the special colour when the item has no text.
+    void outlineItem(int k);
+    // Measures item 1 and adds the labels of items 2..n.
+    void addItemRows();
+    // Creates the label of item k >= 2.
+    void AddItemLabel(const QString &caption, int k);
 
     // One blank after the caption of every italic label, outline copies included.
     void addItalicBlanks();
 
+    // The background picture and how it fills the window.
+    void loadBackground();
+
+    // What an item without a bullet picture of its own shows.
+    enum class BulletFallback {
+        DefaultBullet, // the main menu: the default bullet
+        FirstItem,     // an album: whatever item 1 shows, its own picture or the default
+    };
+    // The bullets of every item that has an item text, each the default bullet's size.
+    void makeBullets(BulletFallback fallback);
+
     void registerFontFile(const QString &path);
+
+    // What the layout needs to know of the item column.
+    ItemColumnInput itemColumn() const;
+    // Applies the layout's item places and outlines; returns the lowest edge reached,
+    // with a margin, for the canvas.
+    int placeItems(const std::vector<ItemRowPlace> &rows);
+    // Sizes the background to the window and tiles it when asked to.
+    void placeBackground();
+    void setItemsGap(int gap) { m_itemsGap = gap; }
 
     // Canvas height for content that reaches down to bottom (never below the window).
     void setContentBottom(int bottom);
 
     // The resting and hover colours of a label, by its tag (-1 special, else item).
-    virtual TColor restingColour(const PaintedControl &label) const = 0;
-    virtual TColor hoverColour(const PaintedControl &label) const = 0;
+    TColor restingColour(const PaintedControl &label) const;
+    TColor hoverColour(const PaintedControl &label) const;
 
     void lblMouseMove(PaintedControl &sender);
     virtual void FormMouseMove();
@@ -87,6 +143,13 @@ private:
     QList<PaintedLabel *> m_labels;
     PaintedLabel *m_hovered = nullptr;
     QStringList m_fontFiles;
+
+    PaintedPicture *m_imgBackground = nullptr;
+    QList<PaintedLabel *> m_items{nullptr};     // index 0 unused
+    QList<PaintedPicture *> m_bullets{nullptr}; // index 0 unused; null where none
+    std::array<TOutlineLabels, 132> m_outlines{};
+    int m_itemsGap = 0;
+    int m_maxItemWidth = 0;
 };
 
 } // namespace discora

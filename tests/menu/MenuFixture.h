@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 
 class MenuFolder
 {
@@ -68,3 +69,11 @@ private:
     QTemporaryDir m_dir;
     QString m_previous;
 };
+
+// A menu page as the screen shows it, without a window manager.
+inline void showAt(QWidget &w, int width, int height)
+{
+    w.setGeometry(0, 0, width, height);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}

@@ -29,13 +29,6 @@ struct AlbumFolder : MenuFolder
         writePicture("first.bmp", 8, 8, Qt::yellow);
     }
 };
-
-void showAt(TfAlbums &w, int width, int height)
-{
-    w.setGeometry(0, 0, width, height);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-}
 }
 
 class TestAlbums : public QObject

@@ -29,14 +29,6 @@ const QByteArray kMenu =
     "Title=My disk\n"
     "Item3=Only a caption\n"
     "Item4=Tool\n";
-
-// The window as the screen shows it, without a window manager.
-void showAt(TfMain &w, int width, int height)
-{
-    w.setGeometry(0, 0, width, height);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-}
 }
 
 class TestMain : public QObject
