@@ -60,7 +60,8 @@ QImage TfMain::soundPicture() { return drawSpeaker(false); }
 QImage TfMain::noSoundPicture() { return drawSpeaker(true); }
 
 TfMain::TfMain(const MenuStart &start, QWidget *parent)
-    : MenuPage(parent), m_start(start), m_sound(std::make_unique<BackgroundSound>(this))
+    : MenuPage(parent), m_start(start), m_player(std::make_unique<SoundPlayer>()),
+      m_sound(std::make_unique<BackgroundSound>(*m_player, this))
 {
     showAbout = [](QWidget *owner) { ShowMenuAbout(owner); };
     FormCreate();
@@ -315,7 +316,7 @@ void TfMain::lblClick(PaintedControl &sender)
             showText(path, title, m_cfg.textParams);
     };
     handlers.appActivate = [this] { AppActivate(); };
-    handlers.stopSound = [] { StopBackgroundSound(); };
+    handlers.stopSound = [this] { stopSound(); };
     ItemClick(m_cfg.player, text, handlers);
     writeState();
 }
@@ -375,6 +376,16 @@ bool TfMain::soundOn() const
     return m_sound->soundOn();
 }
 
+bool TfMain::soundPlaying() const
+{
+    return m_player->playing();
+}
+
+void TfMain::stopSound()
+{
+    m_sound->silence();
+}
+
 void TfMain::AppActivate()
 {
     if (isVisible())
@@ -392,14 +403,14 @@ void TfMain::MMMciNotify(int code)
 void TfMain::closeEvent(QCloseEvent *event)
 {
     // FormDestroy's part that must not wait for the object's deletion.
-    StopBackgroundSound();
+    m_player->StopBackgroundSound();
     event->accept();
 }
 
 QStringList TfMain::stateLines() const
 {
     QStringList lines = MenuPage::stateLines();
-    lines << QStringLiteral("sound %1 %2").arg(soundOn() ? "on" : "off", SoundPlaying() ? "playing" : "stopped");
+    lines << QStringLiteral("sound %1 %2").arg(soundOn() ? "on" : "off", soundPlaying() ? "playing" : "stopped");
     lines << QStringLiteral("panel %1").arg(m_pnlAbout->isVisible() ? "shown" : "hidden");
     for (const PaintedPicture *img : {m_imgSound, m_imgNoSound})
         if (img->isVisible())

@@ -12,6 +12,7 @@ class QFrame;
 namespace discora {
 
 class BackgroundSound;
+class SoundPlayer;
 
 // The menu itself: title, items, additional item, bottom line with the about glyph,
 // the sound switch and the exit item, all built from the configuration file.
@@ -41,6 +42,10 @@ public:
     QString player() const { return m_cfg.player; }
     const TTextParameters &textParams() const { return m_cfg.textParams; }
     bool soundOn() const;
+    // The sound device is open and playing.
+    bool soundPlaying() const;
+    // A program is started: the sound stops until the next activation.
+    void stopSound();
     bool soundHot() const { return m_soundHot; }
 
     // Controls by their design names, for the layout and for tests.
@@ -103,6 +108,7 @@ private:
     PaintedLabel *m_lblInformation = nullptr;
     PaintedLabel *m_lblAboutProgram = nullptr;
     QImage m_soundPicture, m_noSoundPicture;
+    std::unique_ptr<SoundPlayer> m_player;
     std::unique_ptr<BackgroundSound> m_sound;
 };
 

@@ -10,12 +10,6 @@ namespace discora {
 
 namespace {
 
-bool g_playing = false;
-QString g_fileName;
-// Counts opens; a notification carries the one of its play and is passed on only
-// while that device is still the one open (a late one must not close its successor).
-quint64 g_openSerial = 0;
-
 // The text from the last dot after the last folder separator, upper-cased.
 QString upperExtension(const QString &fileName)
 {
@@ -33,19 +27,14 @@ QString upperExtension(const QString &fileName)
 
 } // namespace
 
-bool SoundPlaying()
+SoundPlayer::~SoundPlayer()
 {
-    return g_playing;
+    StopBackgroundSound();
 }
 
-QString SoundFileName()
+bool SoundPlayer::StartBackgroundSound(const QString &fileName, QObject *window, std::function<void(int code)> notify)
 {
-    return g_fileName;
-}
-
-bool StartBackgroundSound(const QString &fileName, QObject *window, std::function<void(int code)> notify)
-{
-    if (g_playing)
+    if (m_playing)
         return false;
     const QString extension = upperExtension(fileName);
     platform::SoundType type;
@@ -59,16 +48,16 @@ bool StartBackgroundSound(const QString &fileName, QObject *window, std::functio
         return false;
     }
 
-    g_fileName = platform::absoluteFsPath(fileName);
+    m_fileName = platform::absoluteFsPath(fileName);
     platform::SoundDevice &device = platform::soundDevice();
-    const quint64 serial = ++g_openSerial;
-    if (!device.open(g_fileName, type)) {
+    const quint64 serial = ++m_openSerial;
+    if (!device.open(m_fileName, type)) {
         device.close();
         return false;
     }
-    g_playing = true;
-    auto relay = [serial, notify = std::move(notify)](int code) {
-        if (g_playing && serial == g_openSerial && notify)
+    m_playing = true;
+    auto relay = [this, serial, notify = std::move(notify)](int code) {
+        if (m_playing && serial == m_openSerial && notify)
             notify(code);
     };
     if (!device.play(window, relay)) {
@@ -78,19 +67,19 @@ bool StartBackgroundSound(const QString &fileName, QObject *window, std::functio
     return true;
 }
 
-void StopBackgroundSound()
+void SoundPlayer::StopBackgroundSound()
 {
-    if (!g_playing)
+    if (!m_playing)
         return;
     platform::soundDevice().close();
-    g_playing = false;
+    m_playing = false;
 }
 
-BackgroundSound::BackgroundSound(QObject *window) : m_window(window) {}
+BackgroundSound::BackgroundSound(SoundPlayer &player, QObject *window) : m_player(player), m_window(window) {}
 
 BackgroundSound::~BackgroundSound()
 {
-    StopBackgroundSound();
+    m_player.StopBackgroundSound();
 }
 
 void BackgroundSound::setSoundFile(const QString &fileName)
@@ -101,7 +90,7 @@ void BackgroundSound::setSoundFile(const QString &fileName)
 
 void BackgroundSound::start(const QString &fileName)
 {
-    StartBackgroundSound(fileName, m_window, [this](int code) { playEnded(code); });
+    m_player.StartBackgroundSound(fileName, m_window, [this](int code) { playEnded(code); });
 }
 
 void BackgroundSound::activate(bool windowVisible)
@@ -112,7 +101,7 @@ void BackgroundSound::activate(bool windowVisible)
 
 void BackgroundSound::playEnded(int code)
 {
-    StopBackgroundSound();
+    m_player.StopBackgroundSound();
     if (code == platform::SoundNotifySuccessful)
         start(m_file);
 }
@@ -128,7 +117,12 @@ void BackgroundSound::switchOn()
 void BackgroundSound::switchOff()
 {
     m_on = false;
-    StopBackgroundSound();
+    m_player.StopBackgroundSound();
+}
+
+void BackgroundSound::silence()
+{
+    m_player.StopBackgroundSound();
 }
 
 } // namespace discora

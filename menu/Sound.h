@@ -7,32 +7,47 @@ class QObject;
 
 namespace discora {
 
-// The background sound: one device for the whole program.
+// The background sound device: one sound open at a time. The main window owns it.
+class SoundPlayer
+{
+public:
+    SoundPlayer() = default;
+    // Closes the device if this opened it.
+    ~SoundPlayer();
+    SoundPlayer(const SoundPlayer &) = delete;
+    SoundPlayer &operator=(const SoundPlayer &) = delete;
 
-// True from a successful open by StartBackgroundSound until StopBackgroundSound.
-bool SoundPlaying();
+    // True from a successful open by StartBackgroundSound until StopBackgroundSound.
+    bool playing() const { return m_playing; }
+    // The full path of the sound file last opened.
+    QString fileName() const { return m_fileName; }
 
-// The full path of the sound file last opened.
-QString SoundFileName();
+    // Opens fileName (".WAV", ".MID" or ".RMI", any case; relative to the current
+    // folder) and plays it once; notify(code) is called later on the UI thread while
+    // window lives, code 1 when the sound played to its end. False when it already
+    // plays (nothing changes), for another type (after an error box), and, silently,
+    // when the file or the audio output cannot be used.
+    bool StartBackgroundSound(const QString &fileName, QObject *window, std::function<void(int code)> notify);
 
-// Opens fileName (".WAV", ".MID" or ".RMI", any case; relative to the current
-// folder) and plays it once; notify(code) is called later on the UI thread while
-// window lives, code 1 when the sound played to its end. False when it already
-// plays (nothing changes), for another type (after an error box), and, silently,
-// when the file or the audio output cannot be used.
-bool StartBackgroundSound(const QString &fileName, QObject *window, std::function<void(int code)> notify);
+    // Closes the device if one is open. A notification of the play it ends, or of any
+    // play before, is no longer passed on.
+    void StopBackgroundSound();
 
-// Closes the device if one is open. A notification of the play it ends, or of any
-// play before, is no longer passed on.
-void StopBackgroundSound();
+private:
+    bool m_playing = false;
+    QString m_fileName;
+    // Counts opens; a notification carries the one of its play and is passed on only
+    // while that device is still the one open (a late one must not close its successor).
+    quint64 m_openSerial = 0;
+};
 
 // The main window's side of the loop: the configured file, the user's switch, and
 // what activation, the end of play and the two sound pictures do with them.
 class BackgroundSound
 {
 public:
-    // window receives the end-of-play notifications; it must outlive this object.
-    explicit BackgroundSound(QObject *window);
+    // window receives the end-of-play notifications; it and player must outlive this object.
+    BackgroundSound(SoundPlayer &player, QObject *window);
     // The window's destruction closes the device.
     ~BackgroundSound();
     BackgroundSound(const BackgroundSound &) = delete;
@@ -52,10 +67,13 @@ public:
     void switchOn();
     // The loudspeaker clicked.
     void switchOff();
+    // A program is started: the sound stops, the switch stays as it is.
+    void silence();
 
 private:
     void start(const QString &fileName);
 
+    SoundPlayer &m_player;
     QObject *m_window;
     QString m_file;
     bool m_on = false;

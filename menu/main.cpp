@@ -1,7 +1,6 @@
 #include "menu/Albums.h"
 #include "menu/Common.h"
 #include "menu/Main.h"
-#include "menu/Sound.h"
 #include "menu/ShowText.h"
 #include "platform/Paths.h"
 
@@ -22,7 +21,7 @@ int main(int argc, char **argv)
     fMain.showAlbum = [&fMain](int album) {
         discora::ItemClickHandlers mainWindow;
         mainWindow.appActivate = [&fMain] { fMain.AppActivate(); };
-        mainWindow.stopSound = [] { discora::StopBackgroundSound(); };
+        mainWindow.stopSound = [&fMain] { fMain.stopSound(); };
         discora::ShowAlbum(album, fMain.start(), mainWindow, fMain.showText);
     };
     fMain.showOnScreen();

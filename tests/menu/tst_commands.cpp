@@ -61,7 +61,6 @@ void TestCommands::initTestCase()
 
 void TestCommands::cleanupTestCase()
 {
-    discora::StopBackgroundSound();
     QDir::setCurrent(m_previousCurrent);
 }
 
@@ -314,10 +313,11 @@ void TestCommands::clickPerKind()
     fixtures::CountingSoundDevice device;
     platform::SoundDeviceOverride useDevice(device);
     QObject window;
-    discora::BackgroundSound sound(&window);
+    discora::SoundPlayer player;
+    discora::BackgroundSound sound(player, &window);
     sound.setSoundFile("music.wav");
     sound.activate(true);
-    QVERIFY(discora::SoundPlaying());
+    QVERIFY(player.playing());
     device.opens = 0;
 
     platform::ProcessRecorder starter;
@@ -330,18 +330,18 @@ void TestCommands::clickPerKind()
         handlers.showAlbum = [&](int n) { asked = QStringLiteral("album %1").arg(n); };
     handlers.showText = [&](const QString &path, const QString &title) { asked = "text " + path + u' ' + title; };
     handlers.appActivate = [&] { sound.activate(true); };
-    handlers.stopSound = [] { discora::StopBackgroundSound(); };
+    handlers.stopSound = [&] { sound.silence(); };
 
     discora::ItemClick("Glimpo", text, handlers);
     QCOMPARE(asked, shown);
     QCOMPARE(starter.started.size(), starts);
     QCOMPARE(opener.opened.size(), opens);
     QCOMPARE(boxes.shown.size(), boxShown ? 1 : 0);
-    QCOMPARE(discora::SoundPlaying(), playing);
+    QCOMPARE(player.playing(), playing);
     QCOMPARE(device.opens, soundOpens);
     // Late notifications of the play a click closed must not silence its successor.
     QTest::qWait(100);
-    QCOMPARE(discora::SoundPlaying(), playing);
+    QCOMPARE(player.playing(), playing);
 }
 
 QTEST_GUILESS_MAIN(TestCommands)

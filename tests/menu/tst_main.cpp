@@ -223,9 +223,9 @@ void TestMain::failedStartRestartsSound()
     showAt(w, 800, 600);
     w.AppActivate();
     QVERIFY(w.soundOn());
-    QVERIFY(SoundPlaying());
+    QVERIFY(w.soundPlaying());
     w.lblItem(1)->click();
-    QVERIFY(SoundPlaying()); // stopped for the start, started again after its failure
+    QVERIFY(w.soundPlaying()); // stopped for the start, started again after its failure
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown[0].text, QStringLiteral("Error executing the command:\r\rnothing-here.exe"));
     QCOMPARE(boxes.shown[0].caption, QStringLiteral("Error"));
@@ -269,7 +269,7 @@ void TestMain::soundSwitch()
     QVERIFY(w.imgSound()->isVisible());
     w.imgSoundClick();
     QVERIFY(!w.soundOn());
-    QVERIFY(!SoundPlaying());
+    QVERIFY(!w.soundPlaying());
     QVERIFY(!w.imgSound()->isVisible());
     QVERIFY(w.imgNoSound()->isVisible());
     QCOMPARE(w.imgNoSound()->pos(), w.imgSound()->pos());

@@ -39,6 +39,7 @@ private:
     QString m_previousCurrent;
     std::unique_ptr<fixtures::CountingSoundDevice> m_device;
     std::unique_ptr<platform::SoundDeviceOverride> m_override;
+    std::unique_ptr<discora::SoundPlayer> m_player;
 };
 
 void TestSound::initTestCase()
@@ -60,12 +61,14 @@ void TestSound::init()
 {
     m_device = std::make_unique<fixtures::CountingSoundDevice>();
     m_override = std::make_unique<platform::SoundDeviceOverride>(*m_device);
+    m_player = std::make_unique<discora::SoundPlayer>();
 }
 
 void TestSound::cleanup()
 {
-    discora::StopBackgroundSound();
+    m_player->StopBackgroundSound();
     QCoreApplication::processEvents(); // the output is given back
+    m_player.reset();
     m_override.reset();
     m_device.reset();
     qputenv("SDL_AUDIODRIVER", "dummy");
@@ -99,8 +102,8 @@ void TestSound::fileTypes()
     QFETCH(QString, message);
     platform::MessageRecorder boxes;
     QObject window;
-    QCOMPARE(discora::StartBackgroundSound(file, &window, {}), plays);
-    QCOMPARE(discora::SoundPlaying(), plays);
+    QCOMPARE(m_player->StartBackgroundSound(file, &window, {}), plays);
+    QCOMPARE(m_player->playing(), plays);
     if (message.isEmpty()) {
         QVERIFY(boxes.shown.isEmpty());
     } else {
@@ -111,51 +114,51 @@ void TestSound::fileTypes()
         QCOMPARE(m_device->opens, 0);
     }
     if (plays)
-        QCOMPARE(discora::SoundFileName(), QDir::current().absoluteFilePath(QString(file).replace(u'\\', u'/')));
+        QCOMPARE(m_player->fileName(), QDir::current().absoluteFilePath(QString(file).replace(u'\\', u'/')));
 }
 
 void TestSound::startWhilePlayingChangesNothing()
 {
     QObject window;
-    QVERIFY(discora::StartBackgroundSound("long.wav", &window, {}));
-    QVERIFY(!discora::StartBackgroundSound("MUSIC.WAV", &window, {}));
+    QVERIFY(m_player->StartBackgroundSound("long.wav", &window, {}));
+    QVERIFY(!m_player->StartBackgroundSound("MUSIC.WAV", &window, {}));
     QCOMPARE(m_device->opens, 1);
     QCOMPARE(m_device->closes, 0);
-    QVERIFY(discora::SoundPlaying());
-    QVERIFY(discora::SoundFileName().endsWith("/long.wav"));
+    QVERIFY(m_player->playing());
+    QVERIFY(m_player->fileName().endsWith("/long.wav"));
 }
 
 void TestSound::stopWhenSilentDoesNothing()
 {
-    discora::StopBackgroundSound();
+    m_player->StopBackgroundSound();
     QCOMPARE(m_device->closes, 0);
-    QVERIFY(!discora::SoundPlaying());
+    QVERIFY(!m_player->playing());
 }
 
 void TestSound::loopsUntilSwitchedOff()
 {
     QObject window;
-    discora::BackgroundSound sound(&window);
+    discora::BackgroundSound sound(*m_player, &window);
     sound.setSoundFile("short.wav");
     QVERIFY(sound.soundOn());
     sound.activate(true);
-    QVERIFY(discora::SoundPlaying());
+    QVERIFY(m_player->playing());
     // Each round plays out, closes, and opens the file again from its start.
     QTRY_VERIFY_WITH_TIMEOUT(m_device->opens >= 3, 15000);
-    QVERIFY(discora::SoundPlaying());
+    QVERIFY(m_player->playing());
 
     sound.switchOff();
     QVERIFY(!sound.soundOn());
-    QVERIFY(!discora::SoundPlaying());
+    QVERIFY(!m_player->playing());
     const int opens = m_device->opens;
     QTest::qWait(600);
     QCOMPARE(m_device->opens, opens);
     sound.activate(true); // switched off: activation leaves it silent
-    QVERIFY(!discora::SoundPlaying());
+    QVERIFY(!m_player->playing());
 
     sound.switchOn();
     QVERIFY(sound.soundOn());
-    QVERIFY(discora::SoundPlaying());
+    QVERIFY(m_player->playing());
     QTRY_VERIFY_WITH_TIMEOUT(m_device->opens >= opens + 2, 15000);
 }
 
@@ -173,13 +176,13 @@ void TestSound::endOfPlayRestartsOnlyAfterFullPlay()
     QFETCH(int, code);
     QFETCH(bool, playing);
     QObject window;
-    discora::BackgroundSound sound(&window);
+    discora::BackgroundSound sound(*m_player, &window);
     sound.setSoundFile("long.wav");
     sound.activate(true);
     sound.playEnded(code);
     QCOMPARE(m_device->closes, 1);
     QCOMPARE(m_device->opens, playing ? 2 : 1);
-    QCOMPARE(discora::SoundPlaying(), playing);
+    QCOMPARE(m_player->playing(), playing);
     QVERIFY(sound.soundOn());
 }
 
@@ -199,11 +202,11 @@ void TestSound::activationStartsOnlyWhenWanted()
     QFETCH(bool, visible);
     QFETCH(bool, playing);
     QObject window;
-    discora::BackgroundSound sound(&window);
+    discora::BackgroundSound sound(*m_player, &window);
     sound.setSoundFile(file);
     QCOMPARE(sound.soundOn(), !file.isEmpty());
     sound.activate(visible);
-    QCOMPARE(discora::SoundPlaying(), playing);
+    QCOMPARE(m_player->playing(), playing);
     sound.activate(visible); // again: a playing sound goes on undisturbed
     QCOMPARE(m_device->opens, playing ? 1 : 0);
     sound.switchOn(); // without a file the switch stays off
@@ -213,14 +216,14 @@ void TestSound::activationStartsOnlyWhenWanted()
 void TestSound::switchingOffAndOnAtOnceKeepsPlaying()
 {
     QObject window;
-    discora::BackgroundSound sound(&window);
+    discora::BackgroundSound sound(*m_player, &window);
     sound.setSoundFile("long.wav");
     sound.activate(true);
     sound.switchOff();
     sound.switchOn();
     // The close's notification arrives after the new start; it must not end it.
     QTest::qWait(200);
-    QVERIFY(discora::SoundPlaying());
+    QVERIFY(m_player->playing());
     QCOMPARE(m_device->opens, 2);
     QCOMPARE(m_device->closes, 1);
 }
@@ -229,14 +232,14 @@ void TestSound::unsupportedTypeIsToldAtEachActivation()
 {
     platform::MessageRecorder boxes;
     QObject window;
-    discora::BackgroundSound sound(&window);
+    discora::BackgroundSound sound(*m_player, &window);
     sound.setSoundFile("song.mp3");
     sound.activate(true);
     sound.activate(true);
     QCOMPARE(boxes.shown.size(), 2);
     QCOMPARE(boxes.shown[1].text, QString("Audio format not supported (.MP3)."));
     QVERIFY(sound.soundOn());
-    QVERIFY(!discora::SoundPlaying());
+    QVERIFY(!m_player->playing());
 }
 
 void TestSound::silentWithoutAudioOutput()
@@ -244,34 +247,34 @@ void TestSound::silentWithoutAudioOutput()
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
     platform::MessageRecorder boxes;
     QObject window;
-    discora::BackgroundSound sound(&window);
+    discora::BackgroundSound sound(*m_player, &window);
     sound.setSoundFile("long.wav");
     sound.activate(true);
-    QVERIFY(!discora::SoundPlaying());
+    QVERIFY(!m_player->playing());
     sound.switchOff();
     sound.switchOn();
-    QVERIFY(!discora::SoundPlaying());
+    QVERIFY(!m_player->playing());
     QVERIFY(sound.soundOn());
     QVERIFY(boxes.shown.isEmpty());
     // An output that turns up later is used at the next activation.
     qputenv("SDL_AUDIODRIVER", "dummy");
     sound.activate(true);
-    QVERIFY(discora::SoundPlaying());
+    QVERIFY(m_player->playing());
 }
 
 void TestSound::destructionCloses()
 {
     QObject window;
     {
-        discora::BackgroundSound sound(&window);
+        discora::BackgroundSound sound(*m_player, &window);
         sound.setSoundFile("long.wav");
         sound.activate(true);
-        QVERIFY(discora::SoundPlaying());
+        QVERIFY(m_player->playing());
     }
-    QVERIFY(!discora::SoundPlaying());
+    QVERIFY(!m_player->playing());
     QCOMPARE(m_device->closes, 1);
     QTest::qWait(100); // the close's notification finds nobody to restart
-    QVERIFY(!discora::SoundPlaying());
+    QVERIFY(!m_player->playing());
 }
 
 QTEST_GUILESS_MAIN(TestSound)
