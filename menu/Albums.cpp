@@ -131,10 +131,13 @@ int TfAlbums::exec()
 }
 
 void ShowAlbum(int album, const MenuStart &start, const ItemClickHandlers &mainWindow,
-               std::function<void(const QString &, const QString &, const TTextParameters &)> showText)
+               std::function<void(const QString &, const QString &, const TTextParameters &)> showText,
+               const std::function<void(MenuPage &)> &watch)
 {
     TfAlbums window(album, start, mainWindow);
     window.showText = std::move(showText);
+    if (watch)
+        watch(window);
     window.exec();
 }
 

@@ -50,7 +50,9 @@ private:
 };
 
 // Opens album N modally and returns when the user leaves it.
+// watch, when set, is handed the window before it is shown.
 void ShowAlbum(int album, const MenuStart &start, const ItemClickHandlers &mainWindow,
-               std::function<void(const QString &, const QString &, const TTextParameters &)> showText);
+               std::function<void(const QString &, const QString &, const TTextParameters &)> showText,
+               const std::function<void(MenuPage &)> &watch);
 
 } // namespace discora

@@ -64,6 +64,7 @@ TfMain::TfMain(const MenuStart &start, QWidget *parent)
       m_sound(std::make_unique<BackgroundSound>(*m_player, this))
 {
     showAbout = [](QWidget *owner) { ShowMenuAbout(owner); };
+    m_sound->setOnChange([this] { emit changed(); });
     FormCreate();
 }
 
@@ -318,7 +319,7 @@ void TfMain::lblClick(PaintedControl &sender)
     handlers.appActivate = [this] { AppActivate(); };
     handlers.stopSound = [this] { stopSound(); };
     ItemClick(m_cfg.player, text, handlers);
-    writeState();
+    emit changed();
 }
 
 void TfMain::lblExitClick()
@@ -357,7 +358,6 @@ void TfMain::imgSoundClick()
     m_imgNoSound->setVisible(true);
     repaint();
     m_sound->switchOff();
-    writeState();
 }
 
 void TfMain::imgNoSoundClick()
@@ -368,7 +368,6 @@ void TfMain::imgNoSoundClick()
     m_imgNoSound->setVisible(false);
     repaint();
     m_sound->switchOn();
-    writeState();
 }
 
 bool TfMain::soundOn() const
@@ -391,13 +390,11 @@ void TfMain::AppActivate()
     if (isVisible())
         repaint();
     m_sound->activate(isVisible());
-    writeState();
 }
 
 void TfMain::MMMciNotify(int code)
 {
     m_sound->playEnded(code);
-    writeState();
 }
 
 void TfMain::closeEvent(QCloseEvent *event)

@@ -9,7 +9,6 @@
 #include "shared/LoadImageFile.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -348,7 +347,7 @@ void MenuPage::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_canvas->resize(width(), std::max(height(), m_canvas->height()));
     FormResize();
-    writeState();
+    emit changed();
 }
 
 bool MenuPage::eventFilter(QObject *watched, QEvent *event)
@@ -356,7 +355,7 @@ bool MenuPage::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_canvas && event->type() == QEvent::Paint && !m_painted) {
         // Queued, so the state is written once the first frame has been painted.
         m_painted = true;
-        QMetaObject::invokeMethod(this, &MenuPage::writeState, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MenuPage::changed, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -384,16 +383,6 @@ QStringList MenuPage::stateLines() const
                      .arg(label->text());
     }
     return lines;
-}
-
-void MenuPage::writeState() const
-{
-    const QString path = qEnvironmentVariable("DISCORA_STATE_FILE");
-    if (path.isEmpty() || !isVisible())
-        return;
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(stateLines().join(u'\n').toUtf8() + "\n");
 }
 
 } // namespace discora

@@ -52,9 +52,13 @@ public:
     virtual void lblClick(PaintedControl &sender) = 0;
 
     // One line per visible control ("label TAG X Y W H CAPTION"), for diagnostics and
-    // end-to-end runs; written to the file named by DISCORA_STATE_FILE when it is set.
+    // end-to-end runs (see StateFile).
     virtual QStringList stateLines() const;
-    void writeState() const;
+
+signals:
+    // What the page shows may have changed: it was laid out or first painted, a click
+    // was handled (and a window it opened closed again), or the sound changed.
+    void changed();
 
 protected:
     // The look and items this page was built from.

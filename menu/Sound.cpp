@@ -93,10 +93,17 @@ void BackgroundSound::start(const QString &fileName)
     m_player.StartBackgroundSound(fileName, m_window, [this](int code) { playEnded(code); });
 }
 
+void BackgroundSound::changed() const
+{
+    if (m_onChange)
+        m_onChange();
+}
+
 void BackgroundSound::activate(bool windowVisible)
 {
     if (m_on && windowVisible)
         start(platform::absoluteFsPath(m_file));
+    changed();
 }
 
 void BackgroundSound::playEnded(int code)
@@ -104,6 +111,7 @@ void BackgroundSound::playEnded(int code)
     m_player.StopBackgroundSound();
     if (code == platform::SoundNotifySuccessful)
         start(m_file);
+    changed();
 }
 
 void BackgroundSound::switchOn()
@@ -112,17 +120,20 @@ void BackgroundSound::switchOn()
         return;
     start(platform::absoluteFsPath(m_file));
     m_on = true;
+    changed();
 }
 
 void BackgroundSound::switchOff()
 {
     m_on = false;
     m_player.StopBackgroundSound();
+    changed();
 }
 
 void BackgroundSound::silence()
 {
     m_player.StopBackgroundSound();
+    changed();
 }
 
 } // namespace discora

@@ -58,6 +58,10 @@ public:
     QString soundFile() const { return m_file; }
     bool soundOn() const { return m_on; }
 
+    // Called at the end of each of the operations below, for whoever shows the sound's
+    // state.
+    void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+
     // Application activation: start when switched on and the window is visible. A
     // sound already playing goes on undisturbed.
     void activate(bool windowVisible);
@@ -72,11 +76,13 @@ public:
 
 private:
     void start(const QString &fileName);
+    void changed() const;
 
     SoundPlayer &m_player;
     QObject *m_window;
     QString m_file;
     bool m_on = false;
+    std::function<void()> m_onChange;
 };
 
 } // namespace discora

@@ -2,6 +2,7 @@
 #include "menu/Common.h"
 #include "menu/Main.h"
 #include "menu/ShowText.h"
+#include "menu/StateFile.h"
 #include "platform/Paths.h"
 
 #include <QApplication>
@@ -15,14 +16,17 @@ int main(int argc, char **argv)
         return 1;
 
     discora::TfMain fMain(*start);
+    discora::StateFile state(discora::StateFile::pathFromEnvironment());
+    state.watch(fMain);
     fMain.showText = [](const QString &path, const QString &title, const discora::TTextParameters &params) {
         discora::ShowTextFile(path, title, params);
     };
-    fMain.showAlbum = [&fMain](int album) {
+    fMain.showAlbum = [&fMain, &state](int album) {
         discora::ItemClickHandlers mainWindow;
         mainWindow.appActivate = [&fMain] { fMain.AppActivate(); };
         mainWindow.stopSound = [&fMain] { fMain.stopSound(); };
-        discora::ShowAlbum(album, fMain.start(), mainWindow, fMain.showText);
+        discora::ShowAlbum(album, fMain.start(), mainWindow, fMain.showText,
+                           [&state](discora::MenuPage &page) { state.watch(page); });
     };
     fMain.showOnScreen();
     return app.exec();

@@ -2,6 +2,7 @@
 
 #include "menu/Main.h"
 #include "menu/Sound.h"
+#include "menu/StateFile.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessStarter.h"
 #include "platform/Screen.h"
@@ -47,6 +48,7 @@ private slots:
     void soundSwitch();
     void overflowScrolls();
     void bulletsFollowTheirItems();
+    void stateFileFollowsThePage();
 };
 
 void TestMain::buildsItemsAndCaptions()
@@ -324,6 +326,26 @@ void TestMain::bulletsFollowTheirItems()
     w.imgBullet(3)->click();
     QCOMPARE(processes.started.size(), 1);
     QCOMPARE(processes.started[0].commandLine, QStringLiteral("\"<Error>\" \"c\""));
+}
+
+void TestMain::stateFileFollowsThePage()
+{
+    MenuFolder folder("[general]\nBackground sound=music.wav\n[captions]\nTitle=Watched\n");
+    const QString path = folder.path("state");
+    auto content = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    StateFile state(path);
+    TfMain w(folder.start());
+    state.watch(w);
+    QVERIFY(!QFile::exists(path)); // a page that is not shown tells nothing
+    showAt(w, 800, 600);
+    QTRY_VERIFY(content().contains(QStringLiteral("window 0 0 800 600 Watched")));
+    QTRY_VERIFY(content().contains(QStringLiteral("painted yes")));
+    w.imgSoundClick();
+    QVERIFY(content().contains(QStringLiteral("sound off stopped")));
+    QVERIFY(content().contains(QStringLiteral("picture nosound")));
 }
 
 QTEST_MAIN(TestMain)
