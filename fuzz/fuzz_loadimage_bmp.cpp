@@ -5,9 +5,13 @@
 
 #include <QImage>
 
+// Well under the fuzzer's own memory cap, whatever the machine has free.
+constexpr qint64 PictureLimit = 512LL * 1024 * 1024;
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::quietQt();
+    static suite::PictureMemoryLimitOverride limit(PictureLimit);
     return 0;
 }
 
@@ -21,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (ok) {
         FUZZ_CHECK(boxes.shown.isEmpty());
         FUZZ_CHECK(bitmap.format() == QImage::Format_RGB888);
-        FUZZ_CHECK(qint64(bitmap.width()) * bitmap.height() <= suite::MaxImagePixels);
+        FUZZ_CHECK(qint64(bitmap.width()) * bitmap.height() * 3 <= PictureLimit);
     } else {
         // A failure is told exactly once and leaves the caller's picture alone.
         FUZZ_CHECK(boxes.shown.size() == 1);

@@ -131,10 +131,10 @@ PaintedPicture *MenuPage::addBackground()
     return m_imgBackground;
 }
 
-QImage MenuPage::loadPicture(const QString &path)
+QImage MenuPage::loadPicture(const QString &path, QSize drawnAt)
 {
     QImage image;
-    suite::LoadImageFile(path, image);
+    suite::LoadImageFile(path, image, drawnAt);
     return image;
 }
 
@@ -206,7 +206,9 @@ void MenuPage::loadBackground()
 {
     const PageConfig &c = page();
     if (!c.backgroundImage.isEmpty()) {
-        m_imgBackground->setPicture(loadPicture(c.backgroundImage));
+        // Stretched, it is drawn at the screen's size; otherwise at its own.
+        const QSize drawnAt = c.expandBackground ? platform::screenGeometry().size() : QSize();
+        m_imgBackground->setPicture(loadPicture(c.backgroundImage, drawnAt));
         m_imgBackground->setVisible(true);
     }
     m_imgBackground->setStretch(c.expandBackground);
@@ -227,7 +229,7 @@ void MenuPage::makeBullets(BulletFallback fallback)
     const QImage def = loadPicture(c.defaultBullet);
     bullet1->resize(def.size());
     bullet1->setTransparent(c.transparentBullets);
-    bullet1->setPicture(ownFile(c.bullets.value(1)) ? loadPicture(c.bullets[1]) : def);
+    bullet1->setPicture(ownFile(c.bullets.value(1)) ? loadPicture(c.bullets[1], def.size()) : def);
     if (c.files.value(1).isEmpty())
         bullet1->setVisible(false);
     const QImage &fallbackPicture = fallback == BulletFallback::FirstItem ? bullet1->picture() : def;
@@ -240,7 +242,7 @@ void MenuPage::makeBullets(BulletFallback fallback)
         b->setTransparent(c.transparentBullets);
         b->resize(def.size());
         b->setOnClick(itemClickHandler());
-        b->setPicture(ownFile(c.bullets.value(k)) ? loadPicture(c.bullets[k]) : fallbackPicture);
+        b->setPicture(ownFile(c.bullets.value(k)) ? loadPicture(c.bullets[k], def.size()) : fallbackPicture);
         m_bullets[k] = b;
     }
 }

@@ -76,7 +76,9 @@ protected:
     // The background picture: centred, hidden until a picture is loaded.
     PaintedPicture *addBackground();
     // A picture named by the menu file (reported by the loader when it fails; 24 bits).
-    static QImage loadPicture(const QString &path);
+    // drawnAt is the size it is drawn at when stretched: a large photo is then
+    // decoded at a reduced size that still covers it.
+    static QImage loadPicture(const QString &path, QSize drawnAt = QSize());
     TOutlineLabels makeOutline(PaintedLabel &label, TColor colour);
     void setOutline(int index, const TOutlineLabels &group) { m_outlines[size_t(index)] = group; }
 

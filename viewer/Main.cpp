@@ -7,6 +7,7 @@
 #include "viewer/Layout.h"
 #include "viewer/Resample.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -77,11 +78,53 @@ void TfMain::FormCreate(const QStringList &arguments)
     FStretch = !args.center;
     imgBack->setVisible(args.back);
     imgClose->setVisible(!args.noClose);
-    for (const QString &file : args.files) {
+    if (args.files.isEmpty() || !FLoader)
+        return;
+    // Stretched, the picture is only ever drawn at the screen's size; centred, it
+    // is drawn whole.
+    const QSize target = FStretch ? platform::screenGeometry().size() : QSize();
+    FLoaded = false;
+    FLoading = std::thread([this, files = args.files, target] { loadFiles(files, target); });
+}
+
+TfMain::~TfMain()
+{
+    FStopLoading = true;
+    waitForPicture();
+}
+
+void TfMain::loadFiles(const QStringList &files, QSize target)
+{
+    for (const QString &file : files) {
+        if (FStopLoading)
+            break;
         // A failed load must not wipe what an earlier file showed.
         QImage loaded;
-        if (FLoader && FLoader(file, loaded) && !loaded.isNull())
-            FPicture = std::move(loaded);
+        if (FLoader(file, loaded, target) && !loaded.isNull())
+            FLoadedPicture = std::move(loaded);
+    }
+    FLoaded = true;
+    QMetaObject::invokeMethod(this, [this] { pictureLoaded(); }, Qt::QueuedConnection);
+}
+
+void TfMain::waitForPicture()
+{
+    // The loader's error boxes are shown on this thread: keep answering events.
+    while (!FLoaded)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    pictureLoaded();
+}
+
+void TfMain::pictureLoaded()
+{
+    if (!FLoading.joinable())
+        return;
+    FLoading.join();
+    if (!FLoadedPicture.isNull()) {
+        FPicture = std::move(FLoadedPicture);
+        FLoadedPicture = QImage();
+        FStretched = Resampler();
+        update();
     }
 }
 
@@ -125,7 +168,10 @@ void TfMain::paintEvent(QPaintEvent *event)
     const QRegion around = QRegion(rect()).subtracted(QRegion(target));
     for (const QRect &r : around)
         p.fillRect(r, Qt::black);
-    p.drawImage(target.topLeft(), FPicture);
+    // Only the part inside the window: a picture held whole may be far larger.
+    const QRect visible = target & rect();
+    if (!visible.isEmpty())
+        p.drawImage(visible.topLeft(), FPicture, visible.translated(-target.topLeft()));
 }
 
 void TfMain::resizeEvent(QResizeEvent *)

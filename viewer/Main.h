@@ -5,12 +5,16 @@
 
 #include "viewer/Resample.h"
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace glimpo {
 
-// Fills the bitmap from the named file, or reports the failure itself and returns false.
-using ImageLoader = std::function<bool(const QString &fileName, QImage &bitmap)>;
+// Fills the bitmap from the named file, or reports the failure itself and returns
+// false. target is the size the picture is drawn at, empty for its own size. It is
+// called on a worker thread.
+using ImageLoader = std::function<bool(const QString &fileName, QImage &bitmap, QSize target)>;
 
 // A glyph drawn without its background colour; a click runs the handler.
 class TGlyphButton : public QWidget
@@ -36,14 +40,20 @@ class TfMain : public QWidget
 {
 public:
     // Runs start-up: the usage box when there are no arguments, otherwise the
-    // options and files in order. Nothing is shown yet.
+    // options, then the files in order on a worker thread, so that decoding goes on
+    // while the window is being set up. Nothing is shown yet.
     TfMain(const QStringList &arguments, ImageLoader loader, QWidget *parent = nullptr);
+    ~TfMain() override;
 
     // True when start-up showed the usage box: the program ends without a window.
     bool terminated() const { return FTerminated; }
 
     // Covers the primary screen, with or without a window manager, and takes the focus.
     void showViewer();
+
+    // Waits until every file has been tried (answering the loader's boxes meanwhile)
+    // and takes the picture; also done by itself as soon as loading ends.
+    void waitForPicture();
 
     const QImage &picture() const { return FPicture; }
     bool stretch() const { return FStretch; }
@@ -59,8 +69,14 @@ protected:
 private:
     void FormCreate(const QStringList &arguments);
     void imgCloseClick();
+    void loadFiles(const QStringList &files, QSize target);
+    void pictureLoaded();
 
     ImageLoader FLoader;
+    std::thread FLoading;
+    std::atomic<bool> FLoaded{true};
+    std::atomic<bool> FStopLoading{false};
+    QImage FLoadedPicture; // the worker's result, taken by pictureLoaded()
     QImage FPicture;      // as loaded, 24-bit
     Resampler FStretched; // FPicture over the window, drawn a band at a time
     bool FStretch = true;

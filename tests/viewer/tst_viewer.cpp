@@ -23,10 +23,12 @@ namespace {
 struct FakeLoader
 {
     QStringList calls;
+    QList<QSize> targets;
     ImageLoader loader()
     {
-        return [this](const QString &name, QImage &bitmap) {
+        return [this](const QString &name, QImage &bitmap, QSize target) {
             calls.append(name);
+            targets.append(target);
             if (!name.startsWith(QLatin1String("ok"))) {
                 bitmap = QImage();
                 return false;
@@ -193,6 +195,10 @@ void TestViewer::filesLoadInTurn()
     FakeLoader fake;
     TfMain w({"ok-red.jpg", "-Center", "ok-blue.bmp", "-back", "-noclose"}, fake.loader());
     QVERIFY(!w.terminated());
+    w.waitForPicture();
+    // Stretched, pictures are asked for at the screen's size.
+    const QSize screen = platform::screenGeometry().size();
+    QCOMPARE(fake.targets, (QList<QSize>{screen, screen, screen}));
     QCOMPARE(fake.calls, (QStringList{"ok-red.jpg", "-Center", "ok-blue.bmp"}));
     QCOMPARE(w.picture().pixelColor(0, 0), QColor(Qt::blue));
     QVERIFY(w.stretch());
@@ -203,8 +209,11 @@ void TestViewer::filesLoadInTurn()
 void TestViewer::failedLastFileKeepsEarlierPicture()
 {
     FakeLoader fake;
-    TfMain w({"ok-red.jpg", "missing.bmp"}, fake.loader());
+    TfMain w({"ok-red.jpg", "missing.bmp", "-center"}, fake.loader());
+    w.waitForPicture();
     QCOMPARE(fake.calls.size(), 2);
+    // Centred, they are decoded whole.
+    QCOMPARE(fake.targets, (QList<QSize>{QSize(), QSize()}));
     QVERIFY(!w.picture().isNull());
     QCOMPARE(w.picture().pixelColor(0, 0), QColor(Qt::red));
 }
@@ -266,6 +275,7 @@ void TestViewer::realPictures()
 
     platform::MessageRecorder boxes;
     TfMain w(args, suite::LoadImageFile);
+    w.waitForPicture();
     QDir::setCurrent(previous);
 
     QStringList texts;
@@ -433,7 +443,8 @@ void TestViewer::drawsStretched()
     for (int y = 0; y < 2; ++y)
         for (int x = 2; x < 4; ++x)
             pic.setPixelColor(x, y, Qt::blue);
-    TfMain w({"halves"}, [&](const QString &, QImage &b) { b = pic; return true; });
+    TfMain w({"halves"}, [&](const QString &, QImage &b, QSize) { b = pic; return true; });
+    w.waitForPicture();
     w.resize(300, 200);
     const QImage shot = w.grab().toImage();
     QCOMPARE(w.pictureRect(), QRect(0, 0, 300, 200));
@@ -452,7 +463,8 @@ void TestViewer::drawsCentredLargerThanWindow()
     for (int y = 10; y < 20; ++y)
         for (int x = 10; x < 20; ++x)
             pic.setPixelColor(x, y, Qt::green);
-    TfMain w({"-noclose", "big", "-center"}, [&](const QString &, QImage &b) { b = pic; return true; });
+    TfMain w({"-noclose", "big", "-center"}, [&](const QString &, QImage &b, QSize) { b = pic; return true; });
+    w.waitForPicture();
     w.resize(20, 16);
     QCOMPARE(w.pictureRect(), QRect(-5, -7, 30, 30));
     const QImage shot = w.grab().toImage();
@@ -464,7 +476,8 @@ void TestViewer::drawsCentredLargerThanWindow()
     QCOMPARE(shot.pixelColor(10, 3), QColor(Qt::green));
 
     // A small centred picture has black around it.
-    TfMain small({"-center", "small"}, [&](const QString &, QImage &b) { b = filled(10, 10, Qt::green); return true; });
+    TfMain small({"-center", "small"}, [&](const QString &, QImage &b, QSize) { b = filled(10, 10, Qt::green); return true; });
+    small.waitForPicture();
     small.resize(100, 50);
     const QImage s = small.grab().toImage();
     QCOMPARE(small.pictureRect(), QRect(45, 20, 10, 10));
@@ -475,7 +488,8 @@ void TestViewer::drawsCentredLargerThanWindow()
 
 void TestViewer::glyphsLeaveOutTheirBackground()
 {
-    TfMain w({"-back", "red"}, [](const QString &, QImage &b) { b = filled(8, 8, Qt::red); return true; });
+    TfMain w({"-back", "red"}, [](const QString &, QImage &b, QSize) { b = filled(8, 8, Qt::red); return true; });
+    w.waitForPicture();
     w.resize(400, 300);
     const QImage shot = w.grab().toImage();
     const QPoint close = closeButtonPlace(QSize(400, 300), QSize(16, 16));
@@ -506,7 +520,7 @@ void TestViewer::closing_data()
 void TestViewer::closing()
 {
     QFETCH(QString, how);
-    TfMain w({"-back", "pic"}, [](const QString &, QImage &b) { b = filled(8, 8, Qt::red); return true; });
+    TfMain w({"-back", "pic"}, [](const QString &, QImage &b, QSize) { b = filled(8, 8, Qt::red); return true; });
     w.showViewer();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -522,7 +536,7 @@ void TestViewer::closing()
 
 void TestViewer::otherInputDoesNothing()
 {
-    TfMain w({"pic"}, [](const QString &, QImage &b) { b = filled(8, 8, Qt::red); return true; });
+    TfMain w({"pic"}, [](const QString &, QImage &b, QSize) { b = filled(8, 8, Qt::red); return true; });
     w.showViewer();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::keyClick(&w, Qt::Key_Q);
