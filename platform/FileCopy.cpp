@@ -114,29 +114,6 @@ public:
 DefaultProgressService g_defaultProgress;
 CopyProgressService *g_progress = &g_defaultProgress;
 
-class RecordingProgress : public CopyProgress
-{
-public:
-    explicit RecordingProgress(CopyProgressRecorder &r) : m_r(r) {}
-    void begin(const QString &title, qint64 totalFiles, qint64 totalBytes) override
-    {
-        m_r.title = title;
-        m_r.totalFiles = totalFiles;
-        m_r.totalBytes = totalBytes;
-        ++m_r.begun;
-    }
-    bool update(const QString &, qint64 filesDone, qint64 bytesDone) override
-    {
-        m_r.filesDone = filesDone;
-        m_r.bytesDone = bytesDone;
-        return m_r.updates++ != m_r.cancelAfter;
-    }
-    void end() override { ++m_r.ended; }
-
-private:
-    CopyProgressRecorder &m_r;
-};
-
 // ---------------------------------------------------------------- copier
 
 QByteArray fsBytes(const QString &path)
@@ -366,9 +343,46 @@ private:
         return fail(err, e.src, e.dst);
     }
 
+    // One file in three steps: open the source and the file written beside the
+    // destination, pump the bytes across, commit it under its final name.
+    struct FileInHand
+    {
+        int in = -1;
+        int out = -1;
+        QByteArray written; // the file being written: the destination itself or a temporary beside it
+        QString shownName;
+        qint64 copied = 0;
+    };
+
     bool copyFile(const Entry &e)
     {
+        FileInHand f;
+        if (!openCopy(e, f))
+            return false;
+        int err = pumpCopy(f);
+        if (!err && !m_cancelled)
+            err = commitCopy(e, f);
+        if (err || m_cancelled) {
+            abandonCopy(f);
+            if (m_cancelled) {
+                m_err = ECANCELED;
+                return false;
+            }
+            return err == EMSGSIZE ? fail(EIO, e.src, e.dst, sizeMismatch(e, f)) : fail(err, e.src, e.dst);
+        }
+        ++m_filesDone;
+        if (!carryOn(f.shownName)) {
+            m_err = ECANCELED;
+            m_cancelled = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool openCopy(const Entry &e, FileInHand &f)
+    {
         const qsizetype slash = e.dst.lastIndexOf('/');
+        f.shownName = fsString(e.dst.mid(slash + 1));
         // In a folder this copy made, nothing can be in the way or be replaced.
         const bool freshFolder = m_madeFolders.contains(e.dst.left(slash));
         struct stat ds;
@@ -380,40 +394,39 @@ private:
                 return fail(EISDIR, e.src, e.dst, QStringLiteral("A folder of that name is in the way of the file"));
         }
 
-        const int in = ::open(e.src.constData(), O_RDONLY | O_CLOEXEC);
-        if (in < 0)
+        f.in = ::open(e.src.constData(), O_RDONLY | O_CLOEXEC);
+        if (f.in < 0)
             return fail(errno, e.src, e.dst);
-        ::posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
+        ::posix_fadvise(f.in, 0, 0, POSIX_FADV_SEQUENTIAL);
 
         // Elsewhere written beside its final name and renamed over it: an existing
         // file is replaced only by a complete copy.
-        QByteArray tmp;
-        int out = -1;
         if (freshFolder) {
-            tmp = e.dst;
+            f.written = e.dst;
             // Made with its final mode; a read-only mode binds later opens, not this one.
-            out = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, e.mode & ~m_umask);
+            f.out = ::open(f.written.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, e.mode & ~m_umask);
         }
-        if (out < 0) {
-            tmp = e.dst.left(slash + 1) + ".~copy-XXXXXX";
-            out = ::mkostemp(tmp.data(), O_CLOEXEC);
+        if (f.out < 0) {
+            f.written = e.dst.left(slash + 1) + ".~copy-XXXXXX";
+            f.out = ::mkostemp(f.written.data(), O_CLOEXEC);
         }
-        if (out < 0) {
+        if (f.out < 0) {
             const int err = errno;
-            ::close(in);
+            ::close(f.in);
             return fail(err, e.src, e.dst);
         }
+        return true;
+    }
 
-        const QString shownName = fsString(e.dst.mid(slash + 1));
-        int err = 0;
-        bool cancelled = false;
-        qint64 copied = 0;
+    // Returns the errno of a failure, 0 otherwise; a cancel sets m_cancelled.
+    int pumpCopy(FileInHand &f)
+    {
         bool kernelCopy = true;
         for (;;) {
             ssize_t n;
             if (kernelCopy) {
-                n = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
-                if (n < 0 && copied == 0 &&
+                n = ::copy_file_range(f.in, nullptr, f.out, nullptr, kChunk, 0);
+                if (n < 0 && f.copied == 0 &&
                     (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM)) {
                     kernelCopy = false;
                     continue;
@@ -421,74 +434,86 @@ private:
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n < 0) {
-                    err = errno;
                     // Tell a read fault from a write fault by reading on our own.
+                    const int err = errno;
                     kernelCopy = false;
-                    if (::lseek(in, copied, SEEK_SET) < 0 || ::lseek(out, copied, SEEK_SET) < 0)
-                        break;
-                    err = 0;
+                    if (::lseek(f.in, f.copied, SEEK_SET) < 0 || ::lseek(f.out, f.copied, SEEK_SET) < 0)
+                        return err;
                     continue;
                 }
             } else {
                 if (m_buffer.isEmpty())
                     m_buffer.resize(kBuffer);
-                n = ::read(in, m_buffer.data(), m_buffer.size());
+                n = ::read(f.in, m_buffer.data(), m_buffer.size());
                 if (n < 0 && errno == EINTR)
                     continue;
-                if (n < 0) {
-                    err = errno;
-                    break;
-                }
+                if (n < 0)
+                    return errno;
                 for (ssize_t off = 0; off < n;) {
-                    const ssize_t w = ::write(out, m_buffer.constData() + off, size_t(n - off));
+                    const ssize_t w = ::write(f.out, m_buffer.constData() + off, size_t(n - off));
                     if (w < 0 && errno == EINTR)
                         continue;
-                    if (w < 0) {
-                        err = errno;
-                        break;
-                    }
+                    if (w < 0)
+                        return errno;
                     off += w;
                 }
-                if (err)
-                    break;
             }
             if (n == 0)
-                break;
-            copied += n;
+                return 0;
+            f.copied += n;
             m_bytesDone += n;
-            if (!m_progress.update(shownName, m_filesDone, m_bytesDone)) {
-                cancelled = true;
-                break;
-            }
-        }
-
-        if (!err && !cancelled) {
-            if (tmp != e.dst && ::fchmod(out, e.mode & ~m_umask) != 0)
-                err = errno;
-            const struct timespec times[2] = {e.atime, e.mtime};
-            ::futimens(out, times); // the date is a courtesy; a refusal is no failure
-        }
-        if (::close(out) != 0 && !err && !cancelled)
-            err = errno;
-        ::close(in);
-        if (!err && !cancelled && tmp != e.dst && ::rename(tmp.constData(), e.dst.constData()) != 0)
-            err = errno;
-        if (err || cancelled) {
-            ::unlink(tmp.constData());
-            if (cancelled) {
-                m_err = ECANCELED;
+            if (!carryOn(f.shownName)) {
                 m_cancelled = true;
-                return false;
+                return 0;
             }
-            return fail(err, e.src, e.dst);
         }
-        ++m_filesDone;
-        if (!m_progress.update(shownName, m_filesDone, m_bytesDone)) {
-            m_err = ECANCELED;
-            m_cancelled = true;
-            return false;
-        }
-        return true;
+    }
+
+    // Returns the errno of a failure (EMSGSIZE: the byte count is not the
+    // source's size), 0 once the file stands under its final name.
+    int commitCopy(const Entry &e, FileInHand &f)
+    {
+        // A source that changed while it was copied gives a copy nobody asked for.
+        if (f.copied != e.size)
+            return EMSGSIZE;
+        if (f.written != e.dst && ::fchmod(f.out, e.mode & ~m_umask) != 0)
+            return errno;
+        const struct timespec times[2] = {e.atime, e.mtime};
+        ::futimens(f.out, times); // the date is a courtesy; a refusal is no failure
+        const int closed = ::close(f.out);
+        f.out = -1;
+        if (closed != 0)
+            return errno;
+        ::close(f.in);
+        f.in = -1;
+        if (f.written != e.dst && ::rename(f.written.constData(), e.dst.constData()) != 0)
+            return errno;
+        f.written.clear();
+        return 0;
+    }
+
+    // Whatever was written of a file that did not make it goes again.
+    void abandonCopy(FileInHand &f)
+    {
+        if (f.out >= 0)
+            ::close(f.out);
+        if (f.in >= 0)
+            ::close(f.in);
+        if (!f.written.isEmpty())
+            ::unlink(f.written.constData());
+        f = FileInHand();
+    }
+
+    static QString sizeMismatch(const Entry &e, const FileInHand &f)
+    {
+        return QStringLiteral("%1 bytes were copied where the file had %2 (it changed while it was copied)")
+            .arg(f.copied)
+            .arg(e.size);
+    }
+
+    bool carryOn(const QString &shownName)
+    {
+        return m_progress.update(shownName, m_filesDone, m_bytesDone);
     }
 
     bool fail(int err, const QByteArray &src, const QByteArray &dst, const QString &reason = QString())
@@ -539,19 +564,11 @@ int copyFiles(const CopyRequest &request)
     return copier.run();
 }
 
-CopyProgressRecorder::CopyProgressRecorder() : m_previous(g_progress)
+CopyProgressService *setCopyProgressService(CopyProgressService *service)
 {
-    g_progress = this;
-}
-
-CopyProgressRecorder::~CopyProgressRecorder()
-{
-    g_progress = m_previous;
-}
-
-std::unique_ptr<CopyProgress> CopyProgressRecorder::create(QWidget *)
-{
-    return std::make_unique<RecordingProgress>(*this);
+    CopyProgressService *previous = g_progress;
+    g_progress = service ? service : &g_defaultProgress;
+    return previous;
 }
 
 } // namespace platform

@@ -8,7 +8,7 @@ class QWidget;
 namespace platform {
 
 // What a running copy shows its user. The default is a modal progress dialog over the
-// owner; tests install a CopyProgressRecorder instead.
+// owner; tests install a recorder instead (setCopyProgressService).
 class CopyProgress
 {
 public:
@@ -47,30 +47,8 @@ struct CopyRequest
 // (ECANCELED when the user stopped it). 0 means everything was copied.
 int copyFiles(const CopyRequest &request);
 
-// While alive, copies report to this recorder instead of a dialog.
-class CopyProgressRecorder : public CopyProgressService
-{
-public:
-    CopyProgressRecorder();
-    ~CopyProgressRecorder() override;
-    CopyProgressRecorder(const CopyProgressRecorder &) = delete;
-    CopyProgressRecorder &operator=(const CopyProgressRecorder &) = delete;
-
-    std::unique_ptr<CopyProgress> create(QWidget *owner) override;
-
-    QString title;
-    qint64 totalFiles = -1;
-    qint64 totalBytes = -1;
-    qint64 filesDone = 0;
-    qint64 bytesDone = 0;
-    int begun = 0;
-    int ended = 0;
-    int updates = 0;
-    // When >= 0, update number cancelAfter (counting from 0) reports a cancel.
-    int cancelAfter = -1;
-
-private:
-    CopyProgressService *m_previous;
-};
+// Makes service the one that creates every later copy's progress display (tests
+// put a recorder there) and returns the one it replaces; nullptr restores the dialog.
+CopyProgressService *setCopyProgressService(CopyProgressService *service);
 
 } // namespace platform

@@ -2,6 +2,7 @@
 #include "installer/UsualFunctions.h"
 
 #include "platform/FileCopy.h"
+#include "tests/platform/CopyProgressRecorder.h"
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
 

@@ -1,4 +1,5 @@
 #include "platform/FileCopy.h"
+#include "tests/platform/CopyProgressRecorder.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>
@@ -79,6 +80,8 @@ private slots:
     void modes();
     void readOnlyDestination();
     void progressAndCancel();
+    void sourceChangingSize_data();
+    void sourceChangingSize();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -282,6 +285,42 @@ void TestFileCopy::progressAndCancel()
         if (!it.key().endsWith(u'/'))
             QCOMPARE(it.value(), kSource.value(it.key()));
     }
+}
+
+void TestFileCopy::sourceChangingSize_data()
+{
+    QTest::addColumn<QString>("file"); // the update at which the source changes
+    QTest::addColumn<qint64>("size");  // the source's size from then on
+    // "*.*" copies in name order: ".hidden", "B.TXT", "a.txt", ...
+    QTest::newRow("grows while it is copied") << "a.txt" << qint64(9);
+    QTest::newRow("shrinks before its turn") << "B.TXT" << qint64(2);
+}
+
+void TestFileCopy::sourceChangingSize()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, size);
+    makeTree(m_dst, {{"a.txt", "old alpha"}});
+    const QString source = m_src + QStringLiteral("/a.txt");
+    MessageRecorder boxes;
+    CopyProgressRecorder progress;
+    bool changed = false;
+    progress.onUpdate = [&](const QString &current) {
+        if (changed || current != file)
+            return;
+        changed = true;
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(size));
+    };
+    QCOMPARE(platform::copyFiles({m_src + QStringLiteral("/*.*"), m_dst, QString(), nullptr}), int(EIO));
+    QVERIFY(changed);
+    QCOMPARE(boxes.shown.size(), 1);
+    QVERIFY2(boxes.shown.front().text.contains(source), qPrintable(boxes.shown.front().text));
+    QVERIFY2(boxes.shown.front().text.contains(QStringLiteral("changed while it was copied")),
+             qPrintable(boxes.shown.front().text));
+    // The earlier files are there, the previous "a.txt" is untouched, no half copy is left.
+    QCOMPARE(readTree(m_dst), (Tree{{".hidden", "dot file"}, {"B.TXT", "bravo"}, {"a.txt", "old alpha"}}));
 }
 
 QTEST_GUILESS_MAIN(TestFileCopy)
