@@ -2,10 +2,13 @@
 // libjpeg-turbo's own decode (djpeg), all on the same file in the same run.
 //
 // Usage (under an X server with a black root, e.g. Xvfb -br at 1920x1080):
-//   bench_viewer <picture.jpg> <path of Glimpo> [rounds]
+//   bench_viewer <picture.jpg> <path of Glimpo> [rounds] [large picture.jpg]
+//   bench_viewer --make <out.jpg> <width> <height>   (a photo-like JPEG, made row by row)
 //
 // The first frame is seen from outside: the root window is read back until the
 // middle of the screen stops being black, so neither program is told anything.
+
+#include "shared/LoadImageFile.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -23,6 +26,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <jpeglib.h>
 
 extern char **environ;
 
@@ -126,14 +131,70 @@ Run runViewer(QScreen *screen, const std::vector<std::string> &args, bool closeW
     return run;
 }
 
-Run runDecoder(const std::string &file)
+Run runDecoder(const std::string &file, int reduction = 1)
 {
     Run run;
     const auto t0 = Clock::now();
-    const pid_t pid = spawn({"djpeg", "-outfile", "/dev/null", file});
+    const std::string scale = "1/" + std::to_string(reduction);
+    const pid_t pid = spawn({"djpeg", "-dct", "int", "-scale", scale, "-outfile", "/dev/null", file});
     if (pid > 0)
         reap(pid, t0, run, 60);
     return run;
+}
+
+// Smooth shapes with a little noise, written a row at a time: a 200-megapixel
+// picture without a 600 MB image in memory.
+int makePicture(const char *path, int width, int height)
+{
+    std::FILE *out = std::fopen(path, "wb");
+    if (!out)
+        return 1;
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, out);
+    c.image_width = JDIMENSION(width);
+    c.image_height = JDIMENSION(height);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 90, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * 3);
+    unsigned noise = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int n = int((noise >> 16) & 15) - 8;
+            const double fx = double(x) / width, fy = double(y) / height;
+            row[size_t(x) * 3] = JSAMPLE(std::clamp(int(90 + 120 * fx + n), 40, 255));
+            row[size_t(x) * 3 + 1] = JSAMPLE(std::clamp(int(80 + 100 * fy * (1 - fx) + 60 * fx * fy + n), 40, 255));
+            row[size_t(x) * 3 + 2] = JSAMPLE(std::clamp(int(200 - 120 * fy + n), 40, 255));
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
+QSize jpegSize(const std::string &file)
+{
+    std::FILE *in = std::fopen(file.c_str(), "rb");
+    if (!in)
+        return QSize();
+    jpeg_decompress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&c);
+    jpeg_stdio_src(&c, in);
+    jpeg_read_header(&c, TRUE);
+    const QSize size(int(c.image_width), int(c.image_height));
+    jpeg_destroy_decompress(&c);
+    std::fclose(in);
+    return size;
 }
 
 double median(std::vector<double> v)
@@ -149,8 +210,10 @@ double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
+    if (argc == 5 && std::string(argv[1]) == "--make")
+        return makePicture(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <picture.jpg> <Glimpo> [rounds]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <picture.jpg> <Glimpo> [rounds] [large picture.jpg]\n", argv[0]);
         return 2;
     }
     QGuiApplication app(argc, argv);
@@ -162,18 +225,22 @@ int main(int argc, char **argv)
     const std::string file = argv[1];
     const std::string glimpo = argv[2];
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    const std::string large = argc > 4 ? argv[4] : std::string();
+    // The reduction the viewer decodes at, stretched over this screen.
+    const int reduction = suite::jpegReduction(jpegSize(file), screen->geometry().size());
 
-    std::vector<double> gFirst, gMem, fFirst, fExit, fMem, dTime, dMem;
+    std::vector<double> gFirst, gMem, fFirst, fExit, fMem, dTime, dMem, rTime;
     std::printf("screen %dx%d, %s, %d rounds\n", screen->geometry().width(), screen->geometry().height(),
                 file.c_str(), rounds);
     for (int r = 0; r < rounds; ++r) {
         const Run g = runViewer(screen, {glimpo, file}, true);
         const Run f = runViewer(screen, {"feh", "-F", "-D", "0.01", "--on-last-slide", "quit", file}, false);
         const Run d = runDecoder(file);
+        const Run dr = runDecoder(file, reduction);
         std::printf("round %d: Glimpo %.3f s %.1f MiB (exit %d) | feh %.3f s, ends %.3f s, %.1f MiB (exit %d)"
-                    " | djpeg %.3f s %.1f MiB\n",
+                    " | djpeg %.3f s %.1f MiB, at 1/%d %.3f s\n",
                     r + 1, g.firstFrame, g.peakMiB, g.status, f.firstFrame, f.exited, f.peakMiB, f.status,
-                    d.exited, d.peakMiB);
+                    d.exited, d.peakMiB, reduction, dr.exited);
         std::fflush(stdout);
         gFirst.push_back(g.firstFrame);
         gMem.push_back(g.peakMiB);
@@ -182,16 +249,38 @@ int main(int argc, char **argv)
         fMem.push_back(f.peakMiB);
         dTime.push_back(d.exited);
         dMem.push_back(d.peakMiB);
+        rTime.push_back(dr.exited);
     }
     const double gt = median(gFirst), gm = median(gMem), ft = median(fFirst), fe = median(fExit),
-                 fm = median(fMem), dt = median(dTime);
+                 fm = median(fMem), dt = median(dTime), rt = median(rTime);
     std::printf("\nmedians\n");
     std::printf("  Glimpo  start to picture %.3f s   peak %.1f MiB\n", gt, gm);
     std::printf("  feh     start to picture %.3f s   (to its exit %.3f s)   peak %.1f MiB\n", ft, fe, fm);
-    std::printf("  djpeg   decode to /dev/null %.3f s (the floor for decoding this file)\n", dt);
+    std::printf("  djpeg   decode to /dev/null %.3f s whole, %.3f s at 1/%d as the viewer decodes it"
+                " (the floor for decoding this file)\n", dt, rt, reduction);
     if (gt > 0 && ft > 0)
         std::printf("ratio Glimpo/feh: time %.2f, memory %.2f\n", gt / ft, gm / fm);
-    if (gt > 0 && dt > 0)
-        std::printf("ratio Glimpo/djpeg: time %.2f\n", gt / dt);
+    if (gt > 0 && dt > 0 && rt > 0)
+        std::printf("ratio Glimpo/djpeg: time %.2f against the whole decode, %.2f against the 1/%d decode\n",
+                    gt / dt, gt / rt, reduction);
+
+    if (!large.empty()) {
+        // One run each: a 200-megapixel photo stretched and centred, and feh on it.
+        const QSize size = jpegSize(large);
+        std::printf("\n%s: %dx%d, %.0f megapixels\n", large.c_str(), size.width(), size.height(),
+                    double(size.width()) * size.height() / 1e6);
+        const Run g = runViewer(screen, {glimpo, large}, true);
+        const Run c = runViewer(screen, {glimpo, "-center", large}, true);
+        const Run f = runViewer(screen, {"feh", "-F", "-D", "0.01", "--on-last-slide", "quit", large}, false);
+        std::printf("  Glimpo stretched  start to picture %.3f s   peak %.1f MiB (exit %d)\n", g.firstFrame,
+                    g.peakMiB, g.status);
+        std::printf("  Glimpo -center    start to picture %.3f s   peak %.1f MiB (exit %d)\n", c.firstFrame,
+                    c.peakMiB, c.status);
+        std::printf("  feh               start to picture %.3f s   peak %.1f MiB (exit %d)\n", f.firstFrame,
+                    f.peakMiB, f.status);
+        if (g.peakMiB > 0 && f.peakMiB > 0)
+            std::printf("ratio Glimpo/feh on it: time %.2f, memory %.2f (stretched)\n", g.firstFrame / f.firstFrame,
+                        g.peakMiB / f.peakMiB);
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Glimpo against feh and djpeg on a 24-megapixel JPEG, under its own Xvfb at 1920x1080.
+# Glimpo against feh and djpeg on a 24-megapixel JPEG, under its own Xvfb at 1920x1080;
+# then one run on a 200-megapixel JPEG for its peak memory (NO_LARGE=1 skips it).
 # Usage: bench/run_viewer.sh [rounds]   (BUILD_DIR defaults to build/)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +18,12 @@ if [ ! -s "$pic" ]; then
         +noise Gaussian +level 25%,100% -quality 90 "$pic"
 fi
 
+large=""
+if [ -z "${NO_LARGE:-}" ]; then
+    large="$data/viewer-200mp.jpg"
+    [ -s "$large" ] || "$build/bench/bench_viewer" --make "$large" 17320 11548
+fi
+
 display=""
 for n in $(seq 60 79); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
@@ -27,4 +34,4 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
-DISPLAY=$display "$build/bench/bench_viewer" "$pic" "$build/bin/Glimpo" "$rounds"
+DISPLAY=$display "$build/bench/bench_viewer" "$pic" "$build/bin/Glimpo" "$rounds" $large
