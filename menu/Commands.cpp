@@ -2,7 +2,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
-#include "platform/Paths.h"
+#include "platform/PathResolver.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ShellOpen.h"
 
@@ -88,7 +88,7 @@ QString CommandFolder(const QString &commandLine)
 {
     const QString program = UnquoteFirst(commandLine);
     const QString folder = program.left(lastFolderSeparator(program) + 1);
-    if (folder.isEmpty() || !QFileInfo(platform::absoluteFsPath(folder)).isDir())
+    if (folder.isEmpty() || !QFileInfo(platform::absoluteDiskPath(folder)).isDir())
         return QStringLiteral(".");
     return folder;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
+#include "platform/PathResolver.h"
 #include "platform/Screen.h"
 
 #include <QDir>
@@ -33,7 +34,8 @@ QString withSlash(QString folder)
 MenuStart menuStartFor(const QString &programFolder, int screenWidth)
 {
     MenuStart start;
-    start.configFileName = withSlash(programFolder) + QStringLiteral("Discora.ini");
+    // "DISCORA.INI" on a disk copied from Windows.
+    start.configFileName = platform::diskPath(withSlash(programFolder) + QStringLiteral("Discora.ini"));
     start.screen = profileForWidth(screenWidth);
     return start;
 }

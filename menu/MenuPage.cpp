@@ -4,6 +4,7 @@
 #include "menu/Pictures.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
+#include "platform/PathResolver.h"
 #include "platform/Paths.h"
 #include "platform/Screen.h"
 #include "shared/LoadImageFile.h"
@@ -225,7 +226,7 @@ void MenuPage::makeBullets(BulletFallback fallback)
         return;
     }
     // An item's own file is used only when it exists; no message otherwise.
-    auto ownFile = [](const QString &path) { return !path.isEmpty() && QFileInfo(platform::toFsPath(path)).isFile(); };
+    auto ownFile = [](const QString &path) { return !path.isEmpty() && QFileInfo(platform::diskPath(path)).isFile(); };
     const QImage def = loadPicture(c.defaultBullet);
     bullet1->resize(def.size());
     bullet1->setTransparent(c.transparentBullets);
@@ -305,7 +306,7 @@ void MenuPage::registerFontFile(const QString &path)
 {
     if (path.isEmpty())
         return;
-    const QString full = platform::absoluteFsPath(path);
+    const QString full = platform::absoluteDiskPath(path);
     platform::addFontResource(full); // a bad file just adds no font
     m_fontFiles.append(full);
 }

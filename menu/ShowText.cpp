@@ -3,7 +3,7 @@
 #include "menu/RichText.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
-#include "platform/Paths.h"
+#include "platform/PathResolver.h"
 #include "platform/Screen.h"
 
 #include <QApplication>
@@ -251,7 +251,7 @@ bool TfShowText::eventFilter(QObject *watched, QEvent *event)
 
 void ShowTextFile(const QString &path, const QString &title, const TTextParameters &params)
 {
-    QFile file(platform::toFsPath(path));
+    QFile file(platform::diskPath(path));
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         platform::messageBox(QStringLiteral("Error opening  ") + path, QStringLiteral("Error"),
                              platform::MsgIcon::Error);

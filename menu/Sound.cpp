@@ -1,7 +1,7 @@
 #include "menu/Sound.h"
 
 #include "platform/MessageBox.h"
-#include "platform/Paths.h"
+#include "platform/PathResolver.h"
 #include "platform/SoundDevice.h"
 
 #include <QObject>
@@ -48,7 +48,7 @@ bool SoundPlayer::StartBackgroundSound(const QString &fileName, QObject *window,
         return false;
     }
 
-    m_fileName = platform::absoluteFsPath(fileName);
+    m_fileName = platform::absoluteDiskPath(fileName);
     platform::SoundDevice &device = platform::soundDevice();
     const quint64 serial = ++m_openSerial;
     if (!device.open(m_fileName, type)) {
@@ -102,7 +102,7 @@ void BackgroundSound::changed() const
 void BackgroundSound::activate(bool windowVisible)
 {
     if (m_on && windowVisible)
-        start(platform::absoluteFsPath(m_file));
+        start(platform::absoluteDiskPath(m_file));
     changed();
 }
 
@@ -118,7 +118,7 @@ void BackgroundSound::switchOn()
 {
     if (m_file.isEmpty())
         return;
-    start(platform::absoluteFsPath(m_file));
+    start(platform::absoluteDiskPath(m_file));
     m_on = true;
     changed();
 }

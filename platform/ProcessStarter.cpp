@@ -1,5 +1,6 @@
 #include "platform/ProcessStarter.h"
 #include "platform/Paths.h"
+#include "platform/PathResolver.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,12 +31,12 @@ public:
                                             qEnvironmentVariable("PATH"));
         if (program.isEmpty())
             return false;
-        const QString folder = absoluteFsPath(workingFolder.isEmpty() ? QStringLiteral(".") : workingFolder);
+        const QString folder = absoluteDiskPath(workingFolder.isEmpty() ? QStringLiteral(".") : workingFolder);
         if (!QFileInfo(folder).isDir())
             return false;
         QProcess process;
         process.setProgram(program);
-        process.setArguments(args);
+        process.setArguments(resolveFileArguments(args, folder));
         process.setWorkingDirectory(folder);
         // The menu's own terminal input is not the started program's business.
         process.setStandardInputFile(QProcess::nullDevice());
@@ -54,12 +55,13 @@ QString withoutExe(const QString &name)
     return QString();
 }
 
-QString firstFile(const QDir &dir, const QString &name, bool mustBeExecutable)
+// ignoreCase: the folder belongs to the disk, whose names were written on Windows.
+QString firstFile(const QDir &dir, const QString &name, bool mustBeExecutable, bool ignoreCase)
 {
     for (const QString &candidate : {name, withoutExe(name)}) {
         if (candidate.isEmpty())
             continue;
-        const QFileInfo info(dir.absoluteFilePath(candidate));
+        const QFileInfo info(dir.absoluteFilePath(ignoreCase ? diskPath(candidate, dir.absolutePath()) : candidate));
         if (info.isFile() && (!mustBeExecutable || info.isExecutable()))
             return QDir::cleanPath(info.absoluteFilePath());
     }
@@ -142,18 +144,31 @@ QString findProgram(const QString &name, const QString &currentFolder, const QSt
     if (fsName.isEmpty())
         return QString();
     if (fsName.contains(u'/'))
-        return firstFile(QDir(currentFolder), fsName, false);
+        return firstFile(QDir(currentFolder), fsName, false, true);
     if (!ownFolder.isEmpty()) {
-        const QString own = firstFile(QDir(ownFolder), fsName, false);
+        const QString own = firstFile(QDir(ownFolder), fsName, false, true);
         if (!own.isEmpty())
             return own;
     }
     for (const QString &folder : pathVariable.split(u':', Qt::SkipEmptyParts)) {
-        const QString found = firstFile(QDir(folder), fsName, true);
+        const QString found = firstFile(QDir(folder), fsName, true, false);
         if (!found.isEmpty())
             return found;
     }
     return QString();
+}
+
+QStringList resolveFileArguments(const QStringList &arguments, const QString &folder)
+{
+    QStringList out = arguments;
+    for (QString &arg : out) {
+        if (arg.isEmpty())
+            continue;
+        const ResolvedPath r = resolveDiskPath(arg, folder);
+        if (r.exists())
+            arg = r.path;
+    }
+    return out;
 }
 
 bool startProcess(const QString &commandLine, const QString &workingFolder)

@@ -16,9 +16,15 @@ QStringList splitCommandLine(const QString &commandLine);
 // The program file a command names, found as the menu's own platform finds it: a
 // name with a folder part relative to currentFolder; a bare name first in ownFolder,
 // then in the folders of pathVariable. A name ending in ".exe" that is not there is
-// tried without it. Empty when nothing is found.
+// tried without it. Letter case is ignored in currentFolder and ownFolder (the
+// disk's), not on PATH. Empty when nothing is found.
 QString findProgram(const QString &name, const QString &currentFolder, const QString &ownFolder,
                     const QString &pathVariable);
+
+// Arguments that name an existing file or folder (relative ones against folder, the
+// started program's working folder) once "\" and letter case are resolved become
+// that entry's path; options, addresses and words are kept as they are.
+QStringList resolveFileArguments(const QStringList &arguments, const QString &folder);
 
 // The seam for starting programs. The default splits the command line, looks the
 // program up (current folder, the running program's folder, PATH) and starts it

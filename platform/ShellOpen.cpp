@@ -1,5 +1,5 @@
 #include "platform/ShellOpen.h"
-#include "platform/Paths.h"
+#include "platform/PathResolver.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -31,7 +31,7 @@ QUrl shellOpenUrl(const QString &text, const QString &currentFolder)
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]+:"));
     if (scheme.match(text).hasMatch())
         return QUrl(text, QUrl::TolerantMode);
-    return QUrl::fromLocalFile(QDir::cleanPath(QDir(currentFolder).absoluteFilePath(toFsPath(text))));
+    return QUrl::fromLocalFile(absoluteDiskPath(text, currentFolder));
 }
 
 bool shellOpen(const QString &text)

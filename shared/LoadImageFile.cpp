@@ -1,7 +1,7 @@
 #include "shared/LoadImageFile.h"
 
 #include "platform/MessageBox.h"
-#include "platform/Paths.h"
+#include "platform/PathResolver.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -577,7 +577,7 @@ bool LoadImageFile(const QString &fileName, QImage &bitmap, QSize target)
         showLoadError(QStringLiteral("Image type not supported (%1)").arg(fileName));
         return false;
     }
-    const QString path = platform::toFsPath(fileName);
+    const QString path = platform::diskPath(fileName);
     const bool ok = bmp ? loadBmp(path, bitmap) : loadJpeg(path, bitmap, target);
     if (!ok)
         showLoadError(QStringLiteral("Error loading %1").arg(fileName));

@@ -77,6 +77,8 @@ void TestProcessStarter::initTestCase()
     QVERIFY(writeScript(root.filePath("cur/badinterp"), "#!/no/such/interpreter\n"));
     QVERIFY(writeScript(root.filePath("cur/plain.txt"), "just text\n", false));
     QVERIFY(writeScript(root.filePath("cur/textexec"), "just text, no interpreter line\n"));
+    QVERIFY(root.mkpath("cur/pics"));
+    QVERIFY(writeScript(root.filePath("cur/pics/photo 1.jpg"), "", false));
     QVERIFY(QDir::setCurrent(root.filePath("cur")));
 }
 
@@ -138,6 +140,11 @@ void TestProcessStarter::findProgram_data()
     QTest::newRow("PATH needs the exec bit") << "noexec" << "";
     QTest::newRow("bare name is not looked for below") << "tool" << "";
     QTest::newRow("missing") << "nothing.exe" << "";
+    // Names written on Windows, in another letter case than the disk's files.
+    QTest::newRow("folder part in other case") << R"(SUB\TOOL.EXE)" << "cur/sub/tool";
+    QTest::newRow("own folder in other case") << "OWNED" << "own/owned";
+    QTest::newRow("exact name before case") << "Kept.EXE" << "own/kept.exe";
+    QTest::newRow("PATH is searched as written") << "ONPATH" << "";
     QTest::newRow("folder is no program") << "sub" << "";
     QTest::newRow("empty") << "" << "";
 }
@@ -178,6 +185,17 @@ void TestProcessStarter::startsWithArgumentsInFolder_data()
     QTest::newRow("blank before the program, .exe dropped")
         << R"(  sub\rec.sh.exe "pics\photo 1.jpg")" << R"(sub\)"
         << QStringList{root + "/cur/sub", R"(pics\photo 1.jpg)"};
+    // Arguments naming a file of the disk reach the program as its path on this
+    // file system; options, addresses and other words are passed as written.
+    QTest::newRow("file arguments resolved, others as written")
+        << R"(SUB\REC.SH "PICS\Photo 1.JPG" -back http://x.org/a pics\none.jpg Pics)" << "."
+        << QStringList{root + "/cur", "pics/photo 1.jpg", "-back", "http://x.org/a", R"(pics\none.jpg)", "pics"};
+    QTest::newRow("arguments against the working folder")
+        << R"(sub\rec.sh "..\PICS\photo 1.jpg")" << "sub"
+        << QStringList{root + "/cur/sub", "../pics/photo 1.jpg"};
+    QTest::newRow("player line, item in other case")
+        << R"("sub\rec.sh" "Pics\PHOTO 1.jpg")" << "."
+        << QStringList{root + "/cur", "pics/photo 1.jpg"};
 }
 
 void TestProcessStarter::startsWithArgumentsInFolder()

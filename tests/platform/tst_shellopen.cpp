@@ -1,6 +1,8 @@
 #include "platform/ShellOpen.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestShellOpen : public QObject
@@ -10,6 +12,7 @@ private slots:
     void url_data();
     void url();
     void recorderTakesOpensInstead();
+    void documentInOtherCase();
 };
 
 void TestShellOpen::url_data()
@@ -42,6 +45,18 @@ void TestShellOpen::recorderTakesOpensInstead()
     recorder.result = false;
     QVERIFY(!platform::shellOpen("readme.htm"));
     QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(QDir::current().absoluteFilePath("readme.htm"))});
+}
+
+void TestShellOpen::documentInOtherCase()
+{
+    // A disk written on Windows names its documents in any letter case.
+    QTemporaryDir disk;
+    QVERIFY(QDir(disk.path()).mkpath("docs"));
+    QVERIFY(QFile(disk.filePath("docs/manual.pdf")).open(QIODevice::WriteOnly));
+    QCOMPARE(platform::shellOpenUrl(R"(Docs\MANUAL.PDF)", disk.path()),
+             QUrl::fromLocalFile(disk.filePath("docs/manual.pdf")));
+    QCOMPARE(platform::shellOpenUrl(R"(Docs\missing.pdf)", disk.path()),
+             QUrl::fromLocalFile(disk.filePath("docs/missing.pdf")));
 }
 
 QTEST_GUILESS_MAIN(TestShellOpen)
