@@ -1,9 +1,9 @@
 #include "installer/Main.h"
 #include "installer/UsualFunctions.h"
 
-#include "platform/FileCopy.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
+#include "platform/PathResolver.h"
 #include "platform/Screen.h"
 
 #include <QApplication>
@@ -16,82 +16,26 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include <cerrno>
 #include <exception>
-#include <sys/stat.h>
 
 namespace tarvik {
 
 namespace {
 
 const QString General = QStringLiteral("general");
-const QString CopyFailed = QStringLiteral("Error during the copy of the files.\r\rInstallation aborted.");
 
 bool endsWithSeparator(const QString &path)
 {
     return path.endsWith(u'/') || path.endsWith(u'\\');
 }
 
-// A configured path as the copy takes it: absolute against the current folder and
-// with "." and ".." resolved.
-QString expandFileName(const QString &path)
-{
-    return QDir::cleanPath(platform::absoluteFsPath(path));
-}
-
-bool hasPattern(const QString &lastComponent)
-{
-    return lastComponent.contains(u'*') || lastComponent.contains(u'?');
-}
-
 } // namespace
-
-bool SourcePresent(const QString &path)
-{
-    const qsizetype star = path.indexOf(QLatin1String("*.*"));
-    if (star >= 0)
-        return QFileInfo(platform::toFsPath(path.left(star))).isDir();
-    const QString fs = platform::toFsPath(path);
-    const qsizetype slash = fs.lastIndexOf(u'/');
-    // Other patterns cannot name an existing file; their folder is what the disk holds.
-    if (hasPattern(fs.mid(slash + 1)))
-        return QFileInfo(slash < 0 ? QStringLiteral(".") : fs.left(slash + 1)).isDir();
-    return QFileInfo::exists(fs);
-}
-
-QString DiskPromptName(const QString &path)
-{
-    const qsizetype star = path.indexOf(QLatin1String("*.*"));
-    if (star >= 0)
-        return path.left(star);
-    qsizetype cut = -1;
-    for (const QChar sep : {u'/', u'\\', u':'})
-        cut = std::max(cut, path.lastIndexOf(sep));
-    return path.mid(cut + 1);
-}
 
 QPoint installWindowPlace(const QSize &screen, bool hasTaskbar, const QRect &taskbar, const QSize &window)
 {
     // A bar along a side edge leaves the whole height free.
     const int barHeight = hasTaskbar && taskbar.width() >= screen.width() ? taskbar.height() : 0;
     return QPoint((screen.width() - window.width()) / 2, (screen.height() - barHeight - window.height()) / 2);
-}
-
-QString launcherFileName(const QString &title)
-{
-    // The title comes from the disk: separators would place the launcher elsewhere,
-    // a leading dot would hide it.
-    QString name = title;
-    name.replace(u'/', u'_');
-    name.replace(u'\\', u'_');
-    name.replace(QChar(0), u'_');
-    qsizetype dots = 0;
-    while (dots < name.size() && name.at(dots) == u'.')
-        ++dots;
-    name.remove(0, dots);
-    if (name.trimmed().isEmpty())
-        name = MenuProgramName;
-    return name + QStringLiteral(".desktop");
 }
 
 QString withFullStop(const QString &message)
@@ -193,10 +137,11 @@ void TfInstall::FormCreate(const QString &iniFolder)
     move(installWindowPlace(QSize(platform::screenWidth(), platform::screenHeight()), hasBar, bar,
                             frameGeometry().size()));
 
-    FIniFileName = iniFolder;
-    if (!endsWithSeparator(FIniFileName))
-        FIniFileName += u'/';
-    FIniFileName += ConfigFileName;
+    FInstallerFolder = iniFolder;
+    if (!endsWithSeparator(FInstallerFolder))
+        FInstallerFolder += u'/';
+    // "TARVIK.INI" on a disk copied from Windows.
+    FIniFileName = platform::diskPath(FInstallerFolder + ConfigFileName);
     if (!QFileInfo(FIniFileName).isFile()) {
         platform::messageBox(QStringLiteral("%1 not found").arg(FIniFileName), QStringLiteral("Config file not found"),
                              platform::MsgIcon::Error);
@@ -224,7 +169,8 @@ void TfInstall::FormCreate(const QString &iniFolder)
 void TfInstall::btnBrowseClick()
 {
     QString folder;
-    if (!BrowseForFolder(this, QStringLiteral("Select the folder to install the files in:"), folder))
+    if (!BrowseForFolder(this, QStringLiteral("Select the folder to install the files in:"), folder,
+                         pickerStartFolder(edDirectory->text(), QDir::homePath())))
         return;
     if (!endsWithSeparator(folder))
         folder += u'/';
@@ -288,13 +234,28 @@ void TfInstall::btnInstallClick()
     repaint();
     SetStatus(QStringLiteral("Copying files..."));
 
-    // Made absolute so the launcher does not depend on where the installer ran.
-    QString destination = expandFileName(typed);
-    if (!destination.endsWith(u'/'))
-        destination += u'/';
+    // A relative folder lies below home, never on the disk being installed from.
+    InstallJob job;
+    job.title = FTitle;
+    job.iniFile = FIniFileName;
+    job.installerFolder = FInstallerFolder;
+    job.destination = destinationFolder(typed, QDir::homePath());
+    job.volumeRoots = volumeRoots();
+    job.owner = this;
+    InstallHooks hooks;
+    hooks.status = [this](const QString &msg) { SetStatus(msg); };
+    hooks.askForDisk = [](const QString &name) {
+        return platform::messageBox(QStringLiteral("Please change to the disk which contains \"%1\"").arg(name),
+                                    QStringLiteral("Disk change"), platform::MsgIcon::None,
+                                    platform::MsgButtons::OkCancel)
+            == platform::IdOk;
+    };
+    hooks.message = [](const QString &text, const QString &caption, platform::MsgIcon icon) {
+        platform::messageBox(text, caption, icon);
+    };
 
     try {
-        install(destination);
+        runInstall(job, hooks);
     } catch (const std::exception &e) {
         platform::messageBox(withFullStop(QString::fromLocal8Bit(e.what())), ApplicationTitle,
                              platform::MsgIcon::Error);
@@ -303,74 +264,11 @@ void TfInstall::btnInstallClick()
     close();
 }
 
-void TfInstall::install(const QString &d)
-{
-    platform::CopyRequest request;
-    request.destination = d;
-    request.progressTitle = QStringLiteral("Installing ") + FTitle;
-    request.owner = this;
-
-    const platform::IniFile ini(FIniFileName, platform::IniFile::kInstallerValueCap);
-
-    // Only the last level is made: the folder that holds it must be there already.
-    const QByteArray fsD = QFile::encodeName(d);
-    struct stat st;
-    if (::stat(fsD.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        if (::mkdir(fsD.constData(), 0777) != 0) {
-            ShowIOError(ioErrorCode(errno));
-            return;
-        }
-    }
-
-    request.source = expandFileName(ini.readString(General, QStringLiteral("Menu Folder"), QStringLiteral("<Error>")))
-                     + QStringLiteral("/*.*");
-    if (platform::copyFiles(request) != 0) {
-        platform::messageBox(CopyFailed, ApplicationTitle, platform::MsgIcon::Error);
-        return;
-    }
-
-    const int count = ini.readInteger(General, QStringLiteral("File Count"), 0);
-    for (int i = 1; i <= count; ++i) {
-        const QString n = QString::number(i);
-        const QString source = expandFileName(ini.readString(General, QStringLiteral("File") + n, QStringLiteral("<Error>")));
-        if (ini.readBool(General, QStringLiteral("ChangeCD") + n, false)) {
-            for (;;) {
-                const int answer = platform::messageBox(
-                    QStringLiteral("Please change to the disk which contains \"%1\"").arg(DiskPromptName(source)),
-                    QStringLiteral("Disk change"), platform::MsgIcon::None, platform::MsgButtons::OkCancel);
-                if (answer != platform::IdOk) {
-                    platform::messageBox(QStringLiteral("Installation aborted!"), ApplicationTitle,
-                                         platform::MsgIcon::Error);
-                    return;
-                }
-                if (SourcePresent(source))
-                    break;
-            }
-        }
-        request.source = source;
-        if (platform::copyFiles(request) != 0) {
-            platform::messageBox(CopyFailed, ApplicationTitle, platform::MsgIcon::Error);
-            return;
-        }
-    }
-
-    SetStatus(QStringLiteral("Creating desktop icon..."));
-    const QString program = d + MenuProgramName;
-    const QString link = GetDesktopFolder() + u'/' + launcherFileName(FTitle);
-    if (CreateShortcut(program, d, QString(), program, 0, link, FTitle))
-        platform::messageBox(QStringLiteral("Installation successful!"), windowTitle(),
-                             platform::MsgIcon::Information);
-    else
-        platform::messageBox(QStringLiteral("Error creating desktop icon!"), QStringLiteral("Installation error"),
-                             platform::MsgIcon::Error);
-}
-
 int runInstaller(QApplication &app)
 {
-    // Paths in the configuration are relative to the disk the installer runs from,
-    // which is where it is started from on the disks' home system.
-    QDir::setCurrent(platform::programFolder());
-    TfInstall window;
+    // The current folder stays where the user started us: making it the disk would
+    // keep the disk busy when the next one is asked for.
+    TfInstall window(platform::programFolder());
     if (window.terminateRequested())
         return 1;
     window.show();

@@ -1,4 +1,5 @@
 #pragma once
+#include "installer/Install.h"
 #include "platform/Paths.h"
 
 #include <QDialog>
@@ -18,21 +19,9 @@ namespace tarvik {
 // The maker's web address shown under the folder field.
 inline const QString MakerWebAddress = QStringLiteral("www.discora.example");
 inline const QString ConfigFileName = QStringLiteral("Tarvik.ini");
-// The menu program, expected directly in the installation folder.
-inline const QString MenuProgramName = QStringLiteral("Discora");
-
-// Whether a copy source can be reached now: for "folder\*.*" (or another pattern in
-// the last component) the folder, otherwise the file or folder itself.
-bool SourcePresent(const QString &path);
-// What the disk prompt names: the folder with its separator for "folder\*.*",
-// otherwise the last component.
-QString DiskPromptName(const QString &path);
-
 // Where the window goes: centred on the screen, vertically in the height a task bar
 // along the top or bottom edge leaves free (a bar along a side edge takes no height).
 QPoint installWindowPlace(const QSize &screen, bool hasTaskbar, const QRect &taskbar, const QSize &window);
-// The launcher's file name for a title: never a path, never hidden.
-QString launcherFileName(const QString &title);
 // A failure's own message as the outcome box shows it.
 QString withFullStop(const QString &message);
 
@@ -87,8 +76,8 @@ protected:
 
 private:
     void FormCreate(const QString &iniFolder);
-    void install(const QString &destination);
 
+    QString FInstallerFolder;
     QString FIniFileName;
     QString FTitle;
     bool FTerminate = false;

@@ -44,9 +44,9 @@ void OpenURL(const QString &address)
                              platform::MsgIcon::Error);
 }
 
-bool BrowseForFolder(QWidget *owner, const QString &caption, QString &folder)
+bool BrowseForFolder(QWidget *owner, const QString &caption, QString &folder, const QString &startFolder)
 {
-    const std::optional<QString> chosen = platform::pickFolder(owner, caption);
+    const std::optional<QString> chosen = platform::pickFolder(owner, caption, startFolder);
     if (!chosen)
         return false;
     folder = *chosen;

@@ -18,7 +18,9 @@ QString urlForAddress(const QString &address);
 
 // The folder picker; false when the user cancelled, and folder is then unchanged.
 // The file system's root comes back with its separator, any other folder without.
-bool BrowseForFolder(QWidget *owner, const QString &caption, QString &folder);
+// It opens at startFolder (empty: the home folder).
+bool BrowseForFolder(QWidget *owner, const QString &caption, QString &folder,
+                     const QString &startFolder = QString());
 
 // Writes a desktop launcher to linkFile: it starts target, in workingDir and with
 // arguments when they are not empty, and shows iconPath when it is not empty (the

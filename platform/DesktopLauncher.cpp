@@ -1,6 +1,11 @@
 #include "platform/DesktopLauncher.h"
 
+#include "platform/PathResolver.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -85,6 +90,58 @@ bool writeDesktopLauncher(const DesktopLauncher &launcher, const QString &file)
 QString desktopFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+QString applicationsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+}
+
+QString launcherIcon(const QString &program, const QString &themeIcon)
+{
+    const QFileInfo info(program);
+    const QString base = info.path() + u'/' + info.completeBaseName();
+    for (const char *ext : {".png", ".svg", ".xpm", ".ico"}) {
+        const ResolvedPath r = resolveDiskPath(base + QLatin1String(ext));
+        if (r.exists() && QFileInfo(r.path).isFile())
+            return QFileInfo(r.path).absoluteFilePath();
+    }
+    if (!themeIcon.isEmpty()) {
+        QStringList files;
+        for (const char *size : {"scalable", "256x256", "128x128", "64x64", "48x48", "32x32"}) {
+            const QString ext = qstrcmp(size, "scalable") == 0 ? QStringLiteral(".svg") : QStringLiteral(".png");
+            files << QStringLiteral("icons/hicolor/%1/apps/%2%3").arg(QLatin1String(size), themeIcon, ext);
+        }
+        for (const QString &f : std::as_const(files))
+            if (!QStandardPaths::locate(QStandardPaths::GenericDataLocation, f).isEmpty())
+                return themeIcon;
+        // Installed under a prefix the desktop does not search: name the file itself.
+        const QString share = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/"));
+        for (const QString &f : std::as_const(files))
+            if (QFileInfo(share + u'/' + f).isFile())
+                return share + u'/' + f;
+    }
+    return GenericProgramIcon;
+}
+
+bool markLauncherTrusted(const QString &file)
+{
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        return false;
+    QProcess p;
+    p.setProgram(gio);
+    p.setArguments({QStringLiteral("set"), file, QStringLiteral("metadata::trusted"), QStringLiteral("true")});
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 } // namespace platform

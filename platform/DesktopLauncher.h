@@ -24,4 +24,20 @@ bool writeDesktopLauncher(const DesktopLauncher &launcher, const QString &file);
 // The user's desktop folder, or an empty string when none can be found.
 QString desktopFolder();
 
+// Where launchers for the applications menu go ($XDG_DATA_HOME/applications).
+QString applicationsFolder();
+
+// The generic icon of a program that brought none.
+inline const QString GenericProgramIcon = QStringLiteral("application-x-executable");
+
+// The icon a launcher of program shows: a picture beside it with the same base name
+// (".png", ".svg", ".xpm" or ".ico", in any letter case) when there is one; else
+// themeIcon where an icon theme on this system holds it (its name, or its file when
+// it lies under the running program's prefix only); else GenericProgramIcon.
+QString launcherIcon(const QString &program, const QString &themeIcon);
+
+// Asks the desktop (through gio, where it exists) to trust the launcher, so the
+// first double click starts it instead of asking. False when that was not possible.
+bool markLauncherTrusted(const QString &file);
+
 } // namespace platform

@@ -13,16 +13,18 @@ class FolderPickerService
 {
 public:
     virtual ~FolderPickerService() = default;
-    // The chosen folder's path, or nothing when the user cancelled.
-    virtual std::optional<QString> pick(QWidget *owner, const QString &caption) = 0;
+    // The chosen folder's path, or nothing when the user cancelled. The picker opens
+    // showing startFolder.
+    virtual std::optional<QString> pick(QWidget *owner, const QString &caption, const QString &startFolder) = 0;
 };
 
 // Lets the user choose an existing folder. Only folders of the file system can be
-// chosen; nothing is preselected.
-std::optional<QString> pickFolder(QWidget *owner, const QString &caption);
+// chosen; nothing is preselected. It opens at startFolder, or at the home folder
+// when that is empty.
+std::optional<QString> pickFolder(QWidget *owner, const QString &caption, const QString &startFolder = QString());
 
 // While alive, pickers answer from this object: the next answer, or a cancel when
-// it is empty. The captions asked for are recorded.
+// it is empty. The captions and start folders asked for are recorded.
 class FolderPickerRecorder : public FolderPickerService
 {
 public:
@@ -31,10 +33,11 @@ public:
     FolderPickerRecorder(const FolderPickerRecorder &) = delete;
     FolderPickerRecorder &operator=(const FolderPickerRecorder &) = delete;
 
-    std::optional<QString> pick(QWidget *owner, const QString &caption) override;
+    std::optional<QString> pick(QWidget *owner, const QString &caption, const QString &startFolder) override;
 
     std::optional<QString> answer;
     QStringList captions;
+    QStringList startFolders;
 
 private:
     FolderPickerService *m_previous;

@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -18,6 +22,41 @@ QString absoluteFsPath(const QString &path)
     if (path.isEmpty())
         return QString();
     return QDir::current().absoluteFilePath(toFsPath(path));
+}
+
+bool isFolder(const QString &path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int makeFolder(const QString &path)
+{
+    if (isFolder(path))
+        return 0;
+    return ::mkdir(QFile::encodeName(path).constData(), 0777) == 0 ? 0 : errno;
+}
+
+bool makeFolders(const QString &path)
+{
+    return !path.isEmpty() && QDir().mkpath(path);
+}
+
+QString nearestExistingFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    QString p = QDir::cleanPath(path);
+    for (;;) {
+        if (isFolder(p))
+            return p;
+        const qsizetype slash = p.lastIndexOf(u'/');
+        if (slash < 0)
+            return QString();
+        if (slash == 0)
+            return isFolder(QStringLiteral("/")) ? QStringLiteral("/") : QString();
+        p.truncate(slash);
+    }
 }
 
 QString programFolder()

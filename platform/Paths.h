@@ -13,4 +13,17 @@ QString absoluteFsPath(const QString &path);
 // The folder of the running program, with a trailing "/".
 QString programFolder();
 
+// True when path names a folder (links followed).
+bool isFolder(const QString &path);
+
+// Makes the last level of path, a folder; the folder that holds it must exist. An
+// existing folder is fine. 0, or the errno of the failure.
+int makeFolder(const QString &path);
+
+// Makes path and every missing folder above it. False when that failed.
+bool makeFolders(const QString &path);
+
+// The nearest folder at or above path that exists; empty when none does.
+QString nearestExistingFolder(const QString &path);
+
 } // namespace platform

@@ -115,6 +115,16 @@ private slots:
     void emptyDestination();
     void escapeCloses();
 
+    void missingDesktopFolderIsMade();
+    void emptyMenuFolderIsTheInstallersOwn();
+    void currentFolderAndRelativeDestination();
+    void namesInAnyCase();
+    void sourcesOnOtherDisks_data();
+    void sourcesOnOtherDisks();
+    void pickerStartFolder_data();
+    void pickerStartFolder();
+    void launcherTrustedWhereGioExists();
+
 private:
     QTemporaryDir m_tmp;
     QString m_disk;
@@ -128,6 +138,9 @@ void TestInstall::initTestCase()
     m_home = m_tmp.filePath(QStringLiteral("home"));
     qputenv("HOME", QFile::encodeName(m_home));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home + QStringLiteral("/.config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home + QStringLiteral("/.local/share")));
+    // No removable disks but the ones a test puts in.
+    qputenv("TARVIK_MOUNT_ROOTS", QFile::encodeName(m_tmp.filePath(QStringLiteral("media"))));
 }
 
 void TestInstall::init()
@@ -329,6 +342,9 @@ void TestInstall::endToEnd()
     writeFile(dest + QStringLiteral("/Discora.ini"), "old");
     writeFile(dest + QStringLiteral("/mine.txt"), "mine");
 
+    // The icon beside the menu program, named in another letter case on the disk.
+    writeFile(m_disk + QStringLiteral("/menu/discora.PNG"), "png");
+
     MessageRecorder boxes;
     tarvik::TfInstall w(m_disk);
     w.show();
@@ -344,19 +360,23 @@ void TestInstall::endToEnd()
     QVERIFY(w.lblStatus->isEnabled());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
-    QCOMPARE(listTree(dest), (QStringList{"Discora", "Discora.ini", "mine.txt", "notes.txt", "pics/", "pics/a.bmp"}));
+    QCOMPARE(listTree(dest), (QStringList{"Discora", "Discora.ini", "discora.PNG", "mine.txt", "notes.txt", "pics/",
+                                          "pics/a.bmp"}));
     QCOMPARE(readFile(dest + QStringLiteral("/Discora.ini")), QByteArray("[general]\n"));
     QCOMPARE(readFile(dest + QStringLiteral("/mine.txt")), QByteArray("mine"));
     QVERIFY(QFileInfo(dest + QStringLiteral("/Discora")).isExecutable());
 
     const QString link = m_desktop + QStringLiteral("/Menu.desktop");
     QCOMPARE(listTree(m_desktop), QStringList{QStringLiteral("Menu.desktop")});
-    QCOMPARE(readFile(link), ("[Desktop Entry]\nType=Application\nVersion=1.0\nName=Menu\nExec=\"" + dest
-                              + "/Discora\"\nPath=" + dest + "/\nIcon=" + dest + "/Discora\nTerminal=false\n")
-                                 .toUtf8());
+    const QByteArray launcher = ("[Desktop Entry]\nType=Application\nVersion=1.0\nName=Menu\nExec=\"" + dest
+                                 + "/Discora\"\nPath=" + dest + "/\nIcon=" + dest + "/discora.PNG\nTerminal=false\n")
+                                    .toUtf8();
+    QCOMPARE(readFile(link), launcher);
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(link).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0755);
+    // The same launcher in the applications menu, for desktops that show no icons.
+    QCOMPARE(readFile(m_home + QStringLiteral("/.local/share/applications/Menu.desktop")), launcher);
 
     // At most once per run.
     boxes.shown.clear();
@@ -398,7 +418,7 @@ void TestInstall::failures_data()
         << QStringList{"Please change to the disk which contains \"" + m_tmp.path() + "/disk/extra/\"",
                        "Installation aborted!"}
         << menu;
-    QTest::newRow("no desktop folder")
+    QTest::newRow("desktop folder cannot be made")
         << "home/Menu" << kIni << QList<int>{}
         << QStringList{"Error creating desktop icon!"} << menuAndNotes;
 }
@@ -411,8 +431,10 @@ void TestInstall::failures()
     QFETCH(QStringList, messages);
     QFETCH(QStringList, installed);
     writeFile(m_disk + QStringLiteral("/Tarvik.ini"), ini);
-    if (QTest::currentDataTag() == QLatin1String("no desktop folder"))
+    if (QTest::currentDataTag() == QLatin1String("desktop folder cannot be made")) {
         QVERIFY(QDir(m_desktop).removeRecursively());
+        writeFile(m_desktop, "a file where the folder should be");
+    }
     const QStringList diskBefore = listTree(m_disk);
 
     MessageRecorder boxes;
@@ -526,6 +548,145 @@ void TestInstall::escapeCloses()
     QTest::keyClick(w.edDirectory, Qt::Key_Escape);
     QVERIFY(!w.isVisible());
     QVERIFY(boxes.shown.isEmpty());
+}
+
+void TestInstall::missingDesktopFolderIsMade()
+{
+    QVERIFY(QDir(m_desktop).removeRecursively());
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk);
+    w.btnInstallClick();
+    QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("Installation successful!")});
+    QCOMPARE(listTree(m_desktop), QStringList{QStringLiteral("Menu.desktop")});
+    QVERIFY(QFileInfo(m_home + QStringLiteral("/.local/share/applications/Menu.desktop")).isFile());
+}
+
+void TestInstall::emptyMenuFolderIsTheInstallersOwn()
+{
+    writeFile(m_disk + QStringLiteral("/Tarvik.ini"), "[general]\nTitle=Menu\nMenu Folder=\n");
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk);
+    w.btnInstallClick();
+    QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("Installation successful!")});
+    QCOMPARE(listTree(m_home + QStringLiteral("/Menu")), listTree(m_disk));
+}
+
+void TestInstall::currentFolderAndRelativeDestination()
+{
+    // Started from elsewhere: the disk's sources still lie beside the installer, the
+    // typed folder lies below home, and the current folder is left alone so the disk
+    // is free to be ejected.
+    const QString elsewhere = m_tmp.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(elsewhere + QStringLiteral("/menu")));
+    QVERIFY(QDir::setCurrent(elsewhere));
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk);
+    w.edDirectory->setText(QStringLiteral("Typed"));
+    w.btnInstallClick();
+    QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("Installation successful!")});
+    QCOMPARE(QDir::currentPath(), elsewhere);
+    QCOMPARE(listTree(m_home + QStringLiteral("/Typed")),
+             (QStringList{"Discora", "Discora.ini", "notes.txt", "pics/", "pics/a.bmp"}));
+    QVERIFY(listTree(elsewhere + QStringLiteral("/menu")).isEmpty());
+}
+
+void TestInstall::namesInAnyCase()
+{
+    // Written on Windows: the file names on the disk differ in case from the file.
+    QVERIFY(QFile::rename(m_disk + QStringLiteral("/Tarvik.ini"), m_disk + QStringLiteral("/TARVIK.INI")));
+    writeFile(m_disk + QStringLiteral("/TARVIK.INI"),
+              "[General]\r\nTitle=Menu\r\nMenu Folder=MENU\r\nFile Count=2\r\nFile1=Extra\\NOTES.TXT\r\n"
+              "File2=EXTRA\\*.*\r\nChangeCD2=1\r\n");
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk);
+    QVERIFY(!w.terminateRequested());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Menu Setup"));
+    w.btnInstallClick();
+    QCOMPARE(texts(boxes.shown), (QStringList{"Please change to the disk which contains \"" + m_disk + "/extra/\"",
+                                              "Installation successful!"}));
+    QCOMPARE(listTree(m_home + QStringLiteral("/Menu")),
+             (QStringList{"Discora", "Discora.ini", "notes.txt", "pics/", "pics/a.bmp"}));
+}
+
+void TestInstall::sourcesOnOtherDisks_data()
+{
+    QTest::addColumn<QString>("disk2");   // where disk 2 is, below the temp folder
+    QTest::addColumn<QByteArray>("files");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::addColumn<QStringList>("installed");
+    const QStringList file = {"Discora", "Discora.ini", "movie.mpg", "pics/", "pics/a.bmp"};
+    QTest::newRow("mounted under its label, prompted")
+        << "media/DISK 2" << QByteArray("File Count=1\nFile1=Data\\*.*\nChangeCD1=1\n")
+        << QStringList{"Please change to the disk which contains \"" + m_tmp.path() + "/media/DISK 2/data/\""}
+        << file;
+    QTest::newRow("mounted, drive letter, no prompt")
+        << "media/cd2" << QByteArray("File Count=1\nFile1=D:\\DATA\\Movie.MPG\n") << QStringList{} << file;
+    QTest::newRow("unpacked beside disk 1")
+        << "disk2" << QByteArray("File Count=1\nFile1=data\nChangeCD1=1\n")
+        << QStringList{"Please change to the disk which contains \"data\""}
+        << QStringList{"Discora", "Discora.ini", "data/", "data/movie.mpg", "pics/", "pics/a.bmp"};
+}
+
+void TestInstall::sourcesOnOtherDisks()
+{
+    QFETCH(QString, disk2);
+    QFETCH(QByteArray, files);
+    QFETCH(QStringList, prompts);
+    QFETCH(QStringList, installed);
+    writeFile(m_tmp.filePath(disk2) + QStringLiteral("/data/movie.mpg"), "movie");
+    writeFile(m_disk + QStringLiteral("/Tarvik.ini"), "[general]\nTitle=Menu\nMenu Folder=menu\n" + files);
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk);
+    w.btnInstallClick();
+    QCOMPARE(texts(boxes.shown), prompts + QStringList{"Installation successful!"});
+    QCOMPARE(listTree(m_home + QStringLiteral("/Menu")), installed);
+}
+
+void TestInstall::pickerStartFolder_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("start"); // "~" stands for home
+    QTest::newRow("proposed folder") << "~/Menu" << "~";
+    QTest::newRow("deep missing folders") << "~/a/b/c/Menu" << "~";
+    QTest::newRow("existing folder's parent") << "~/Desktop/Menu" << "~/Desktop";
+    QTest::newRow("relative") << "Desktop/Menu" << "~/Desktop";
+    QTest::newRow("empty") << "" << "~";
+    QTest::newRow("root") << "/Menu" << "/";
+}
+
+void TestInstall::pickerStartFolder()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, start);
+    typed.replace(u'~', m_home);
+    start.replace(u'~', m_home);
+    QCOMPARE(tarvik::pickerStartFolder(typed, m_home), start);
+
+    // The window hands it to the picker.
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk);
+    platform::FolderPickerRecorder picker;
+    w.edDirectory->setText(typed);
+    w.btnBrowseClick();
+    QCOMPARE(picker.startFolders, QStringList{start});
+}
+
+void TestInstall::launcherTrustedWhereGioExists()
+{
+    // A stand-in gio that records how it was asked.
+    const QString bin = m_tmp.filePath(QStringLiteral("bin"));
+    const QString record = m_tmp.filePath(QStringLiteral("gio.txt"));
+    writeFile(bin + QStringLiteral("/gio"),
+              "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(record) + "'\n");
+    QVERIFY(QFile::setPermissions(bin + QStringLiteral("/gio"), QFile::ReadOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk);
+    w.btnInstallClick();
+    qputenv("PATH", path);
+    QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("Installation successful!")});
+    QCOMPARE(readFile(record), "set\n" + QFile::encodeName(m_desktop) + "/Menu.desktop\nmetadata::trusted\ntrue\n");
 }
 
 QTEST_MAIN(TestInstall)

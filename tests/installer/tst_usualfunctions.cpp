@@ -3,6 +3,7 @@
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,9 +129,11 @@ void TestUsualFunctions::browse()
     QVERIFY(!tarvik::BrowseForFolder(nullptr, QStringLiteral("Pick"), folder));
     QCOMPARE(folder, QStringLiteral("unchanged"));
     picker.answer = QStringLiteral("/");
-    QVERIFY(tarvik::BrowseForFolder(nullptr, QStringLiteral("Pick"), folder));
+    QVERIFY(tarvik::BrowseForFolder(nullptr, QStringLiteral("Pick"), folder, QStringLiteral("/srv")));
     QCOMPARE(folder, QStringLiteral("/"));
     QCOMPARE(picker.captions, (QStringList{"Pick", "Pick"}));
+    // Never the current folder, which may be the disk: home unless told otherwise.
+    QCOMPARE(picker.startFolders, (QStringList{QDir::homePath(), "/srv"}));
 }
 
 void TestUsualFunctions::shortcut()

@@ -1,6 +1,8 @@
 #include "platform/DesktopLauncher.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +18,8 @@ private slots:
     void text();
     void fileAndMode();
     void missingFolderFails();
+    void icon_data();
+    void icon();
 };
 
 void TestDesktopLauncher::text_data()
@@ -72,6 +76,40 @@ void TestDesktopLauncher::missingFolderFails()
     const DesktopLauncher l{"Menu", "/opt/m/Discora", {}, {}, {}};
     QVERIFY(!platform::writeDesktopLauncher(l, dir.filePath(QStringLiteral("no/such/Menu.desktop"))));
     QVERIFY(!platform::writeDesktopLauncher(l, QString()));
+}
+
+void TestDesktopLauncher::icon_data()
+{
+    QTest::addColumn<QStringList>("beside");   // files beside the program
+    QTest::addColumn<bool>("themeHasIt");
+    QTest::addColumn<QString>("expected");     // "@" stands for the program's folder
+    QTest::newRow("png beside") << QStringList{"Discora.png", "Discora.svg"} << true << "@/Discora.png";
+    QTest::newRow("svg before xpm") << QStringList{"Discora.xpm", "Discora.svg"} << true << "@/Discora.svg";
+    QTest::newRow("ico in other case") << QStringList{"DISCORA.ICO"} << false << "@/DISCORA.ICO";
+    QTest::newRow("other base name is not taken") << QStringList{"Glimpo.png"} << true << "discora";
+    QTest::newRow("theme icon") << QStringList{} << true << "discora";
+    QTest::newRow("generic") << QStringList{} << false << platform::GenericProgramIcon;
+}
+
+void TestDesktopLauncher::icon()
+{
+    QFETCH(QStringList, beside);
+    QFETCH(bool, themeHasIt);
+    QFETCH(QString, expected);
+    QTemporaryDir tmp;
+    const QString menu = tmp.filePath("menu");
+    QVERIFY(QDir().mkpath(menu));
+    for (const QString &name : beside)
+        QVERIFY(QFile(menu + u'/' + name).open(QIODevice::WriteOnly));
+    const QString data = tmp.filePath("share");
+    if (themeHasIt) {
+        QVERIFY(QDir().mkpath(data + "/icons/hicolor/64x64/apps"));
+        QVERIFY(QFile(data + "/icons/hicolor/64x64/apps/discora.png").open(QIODevice::WriteOnly));
+    }
+    qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.filePath("nothing")));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(data));
+    expected.replace(u'@', menu);
+    QCOMPARE(platform::launcherIcon(menu + "/Discora", "discora"), expected);
 }
 
 QTEST_GUILESS_MAIN(TestDesktopLauncher)
