@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up of Discora to its first painted frame with 128 outlined items, bullets and a
 # 1920x1080 JPEG background, against an empty full-screen Qt window started the same
-# way, in the same run under Xvfb. Prints the medians and their ratio.
+# way, in the same run under Xvfb. Prints the medians and their ratio. Then the cost of
+# file names written in another letter case (a disk authored on Windows): 128 items with
+# a bullet each, named as the files are against named in upper case with "\".
 #   bench/run_startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,6 +26,26 @@ cp "$build/bin/Discora" "$work/disk/"
   printf '[files]\nPlayer=true\n'
   for k in $(seq 128); do printf 'Item%d=item-number-%d.jpg\n' "$k" "$k"; done
 } > "$work/disk/Discora.ini"
+
+# Two disks that differ only in how the menu file spells the names of the files.
+for variant in exact wincase; do
+  d="$work/$variant"
+  mkdir -p "$d/bullets"
+  cp "$build/bin/Discora" "$work/disk/back.jpg" "$d/"
+  for k in $(seq 128); do cp "$work/disk/bullet.bmp" "$d/bullets/b$k.bmp"; done
+  sed -n '1,/^\[images\]/p' "$work/disk/Discora.ini" | sed '$d' > "$d/Discora.ini"
+  sed -n '/^\[captions\]/,$p' "$work/disk/Discora.ini" >> "$d/Discora.ini"
+  {
+    printf '[images]\n'
+    if [ "$variant" = exact ]; then
+      printf 'Background image=back.jpg\nDefault bullet=bullets/b1.bmp\n'
+      for k in $(seq 128); do printf 'Item%d=bullets/b%d.bmp\n' "$k" "$k"; done
+    else
+      printf 'Background image=BACK.JPG\nDefault bullet=BULLETS\\B1.BMP\n'
+      for k in $(seq 128); do printf 'Item%d=Bullets\\B%d.BMP\n' "$k" "$k"; done
+    fi
+  } >> "$d/Discora.ini"
+done
 
 n=$(( 120 + RANDOM % 50 ))
 Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
@@ -49,6 +71,15 @@ time_to_paint() {
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
+# Start-up must not notice the file names' letter case.
+exact=(); wincase=()
+for _ in $(seq "$runs"); do
+  exact+=("$(time_to_paint "$work/exact/Discora")")
+  wincase+=("$(time_to_paint "$work/wincase/Discora")")
+done
+x=$(printf '%s\n' "${exact[@]}" | median)
+c=$(printf '%s\n' "${wincase[@]}" | median)
+
 menu=(); empty=()
 for _ in $(seq "$runs"); do
   menu+=("$(time_to_paint "$work/disk/Discora")")
@@ -59,3 +90,6 @@ e=$(printf '%s\n' "${empty[@]}" | median)
 echo "Discora, 128 outlined items + bullets + 1920x1080 JPEG: median ${m} us to first frame"
 echo "empty Qt full-screen window:                            median ${e} us to first frame"
 awk -v m="$m" -v e="$e" 'BEGIN { printf "ratio: %.2f\n", m / e }'
+echo "128 items with own bullets, names as on disk:            median ${x} us to first frame"
+echo "the same, names in other letter case with backslashes:   median ${c} us to first frame"
+awk -v c="$c" -v x="$x" 'BEGIN { printf "ratio (other case / as on disk): %.2f\n", c / x }'
