@@ -37,7 +37,9 @@ no_error_box() {
 }
 # has_colour X Y W H RRGGBB: the colour occurs in that part of the screen.
 has_colour() {
-  import -window root -crop "$3x$4+$1+$2" -depth 8 txt:- | grep -qi "#$5"
+  local pixels
+  pixels=$(import -window root -crop "$3x$4+$1+$2" -depth 8 txt:-)
+  grep -qi "#$5" <<< "$pixels"
 }
 
 cd /tmp
@@ -73,7 +75,8 @@ no_error_box "the text file could not be read"
 key Escape
 wait_gone ReadMe || fail "Escape did not close the text window"
 pass "a text item opens the text window"
-kill "$menu"; wait "$menu" 2>/dev/null || true
+click_label "Ende"
+wait_exit "$menu" 5 || fail "the exit item did not end the menu"
 
 # The same menu file saved as "Unicode big endian".
 iconv -f WINDOWS-1252 -t UTF-16BE "$fixture/DISCORA.INI" > "$E2E_TMP/be.ini"
@@ -84,7 +87,8 @@ menu=$!
 E2E_PIDS+=("$menu")
 wait_state 'painted yes' || fail "the menu did not paint from a UTF-16 file"
 grep -q -F " $title" "$state" || fail "the UTF-16 menu file was not read"
-kill "$menu"; wait "$menu" 2>/dev/null || true
+click_label "Ende"
+wait_exit "$menu" 5 || fail "the exit item did not end the menu"
 pass "a menu file in UTF-16 is read"
 
 # Tarvik, from its UTF-16 TARVIK.INI, into a home without a Desktop folder.
@@ -128,4 +132,5 @@ grep -q -F " $title" "$state" || fail "the installed menu did not read its file"
 pgrep -f "$dest/Discora" >/dev/null || fail "the menu that runs is not the installed one"
 sleep 0.5
 no_error_box "the installed menu showed an error box"
+click_label "Ende"
 pass "the launcher starts the installed menu"
