@@ -11,7 +11,8 @@ namespace discora {
 // quickly and in bounded memory.
 struct TextLimits
 {
-    int maxDepth = 256;                      // deeper groups are dropped with their content
+    int maxDepth = 8192;                     // deeper groups are dropped with their content
+    int maxTableDepth = 16;                  // deeper tables are laid into the deepest one
     qsizetype maxChars = 16 * 1024 * 1024;   // characters (paragraph ends included) kept
 };
 
@@ -23,7 +24,9 @@ bool isRichText(const QByteArray &bytes);
 // colour (\cf0 or a colour table entry without components). Sizes given by the content
 // are converted from points to pixels at 96 dpi. Unbalanced braces, truncated files and
 // garbage are read as far as they make sense; nothing after the closing brace of the
-// outermost group is read.
+// outermost group is read. Tables become real tables (cell widths, borders and
+// backgrounds where the cells define them, merged and nested cells); list labels and
+// footnote numbers are shown as a word processor shows them.
 void insertRichText(QTextCursor &cursor, const QByteArray &bytes, const QTextCharFormat &base,
                     const TextLimits &limits = {});
 

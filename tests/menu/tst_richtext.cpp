@@ -1,10 +1,15 @@
 #include "menu/RichText.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
 
 #include <memory>
 
@@ -57,6 +62,48 @@ QString family(const QTextCharFormat &f)
     return families.isEmpty() ? QString() : families.first();
 }
 
+// The tables of a document, outermost first, in document order.
+QList<QTextTable *> tables(const QTextDocument &doc)
+{
+    QList<QTextTable *> found;
+    QList<QTextFrame *> frames{doc.rootFrame()};
+    while (!frames.isEmpty()) {
+        QTextFrame *f = frames.takeFirst();
+        if (auto *t = qobject_cast<QTextTable *>(f))
+            found << t;
+        frames = f->childFrames() + frames;
+    }
+    return found;
+}
+
+QString cellText(QTextTable *t, int row, int column)
+{
+    const QTextTableCell cell = t->cellAt(row, column);
+    QTextCursor c = cell.firstCursorPosition();
+    c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return c.selectedText().replace(QChar::ParagraphSeparator, u'\n');
+}
+
+// Text as a word processor's plain-text export lays it out, compared loosely: each
+// paragraph on its own line, blank lines and runs of blanks and tabs ignored, and list
+// bullets of any shape alike (the export draws every picture-font bullet as one).
+QString comparable(const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("[ \t]+"));
+    static const QRegularExpression bullets(QStringLiteral("[\u2022\u25E6\u25AA\u25CF\u25A0\u25A1\u27A2\u2714\u2756\u25C6]"));
+    QStringList lines;
+    for (QString line : text.split(QRegularExpression(QStringLiteral("[\n\u2028\u2029]")))) {
+        line.remove(QChar(0xFEFF));
+        line.replace(bullets, QStringLiteral("\u2022"));
+        line = line.replace(blanks, QStringLiteral(" ")).trimmed();
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines.join(u'\n');
+}
+
+QString wordProcessorFolder() { return QStringLiteral(SUITE_TEST_DATA "/wordproc"); }
+
 QByteArray rtf(const QByteArray &body)
 {
     return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman Times New Roman;}"
@@ -86,6 +133,27 @@ private slots:
     void damagedInput_data();
     void damagedInput();
     void limits();
+    void wordProcessorFiles_data();
+    void wordProcessorFiles();
+    void controlSymbolsInOrder_data();
+    void controlSymbolsInOrder();
+    void pictureFonts_data();
+    void pictureFonts();
+    void codePages_data();
+    void codePages();
+    void destinations_data();
+    void destinations();
+    void listLabels_data();
+    void listLabels();
+    void footnoteReferences();
+    void hangingIndent_data();
+    void hangingIndent();
+    void tableStructure();
+    void tableLook();
+    void nestedTables();
+    void tableEdges_data();
+    void tableEdges();
+    void deepNesting();
 };
 
 void TestRichText::fontsAndSizes_data()
@@ -207,7 +275,7 @@ void TestRichText::decodedText_data()
     QTest::newRow("\\uc2") << rtf("\\uc2\\u8364 EUR") << QString::fromUtf8("€R");
     QTest::newRow("\\uc0") << rtf("\\uc0\\u8364 x") << QString::fromUtf8("€x");
     QTest::newRow("\\uc scoped to group") << rtf("{\\uc2\\u233 xx}\\u233 yz") << QString::fromUtf8("ééz");
-    QTest::newRow("negative \\u") << rtf("\\u-4064?") << QString(QChar(0xF020));
+    QTest::newRow("negative \\u") << rtf("\\u-3913?") << QString(QChar(0x2022));
     QTest::newRow("surrogate pair") << rtf("\\u-10179?\\u-8704?") << QString::fromUtf8("😀");
     QTest::newRow("escapes") << rtf("a\\\\b\\{c\\}") << "a\\b{c}";
     QTest::newRow("\\tab \\line") << rtf("a\\tab b\\line c") << QStringLiteral("a\tb\u2028c");
@@ -250,7 +318,6 @@ void TestRichText::paragraphs()
     QCOMPARE(formats[2].leftMargin(), 48.0);   // twips at 96 dpi
     QCOMPARE(formats[2].rightMargin(), 24.0);
     QCOMPARE(formats[2].textIndent(), -24.0);
-    QCOMPARE(formats[2].tabPositions().value(0).position, 48.0);   // the hanging line tabs to the indent
     QCOMPARE(formats[2].topMargin(), 8.0);
     QCOMPARE(formats[2].bottomMargin(), 16.0);
     QCOMPARE(formats[3].alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
@@ -328,7 +395,7 @@ void TestRichText::damagedInput_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expected");   // null: anything goes, as long as it returns
 
-    const QByteArray deep = "{\\rtf1 a" + QByteArray(1000, '{') + "x" + QByteArray(1000, '}') + "b}";
+    const QByteArray deep = "{\\rtf1 a" + QByteArray(9000, '{') + "x" + QByteArray(9000, '}') + "b}";
     QTest::newRow("deeper than the limit") << deep << "ab";
     QTest::newRow("unclosed nesting") << "{\\rtf1 a" + QByteArray(200000, '{') << "a";
     QTest::newRow("brace too many") << QByteArray("{\\rtf1 a}}}}b") << "a";
@@ -380,6 +447,352 @@ void TestRichText::limits()
     QCOMPARE(text(*load(rtf(QByteArray(100, 'r')), limits)), QString(10, u'r'));
     QCOMPARE(text(*load(rtf("abc\\par\\par\\par\\par defghijkl"), limits)), QStringLiteral("abc\n\n\n\ndef"));
     QCOMPARE(text(*load(QByteArray(100, 'p'), limits)), QString(10, u'p'));
+}
+
+// Rich text saved by a word processor, with the text the word processor itself shows.
+void TestRichText::wordProcessorFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    const QStringList files = QDir(wordProcessorFolder()).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    QVERIFY(files.size() >= 8);
+    for (const QString &f : files)
+        QTest::newRow(qPrintable(f)) << f.chopped(4);
+}
+
+void TestRichText::wordProcessorFiles()
+{
+    QFETCH(QString, name);
+    QFile rtfFile(wordProcessorFolder() + u'/' + name + QStringLiteral(".rtf"));
+    QFile txtFile(wordProcessorFolder() + u'/' + name + QStringLiteral(".txt"));
+    QVERIFY(rtfFile.open(QIODevice::ReadOnly));
+    QVERIFY(txtFile.open(QIODevice::ReadOnly));
+    const auto doc = load(rtfFile.readAll());
+    const QStringList shown = comparable(text(*doc)).split(u'\n');
+    const QStringList expected = comparable(QString::fromUtf8(txtFile.readAll())).split(u'\n');
+    for (qsizetype i = 0; i < std::min(shown.size(), expected.size()); ++i)
+        QCOMPARE(shown[i], expected[i]);   // the first line that differs
+    QCOMPARE(shown.size(), expected.size());
+}
+
+void TestRichText::controlSymbolsInOrder_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("\\~ between digits") << rtf("3\\~320\\~853") << QStringLiteral("3\u00A0320\u00A0853");
+    QTest::newRow("\\- after \\'hh") << QByteArray("{\\rtf1\\ansi\\ansicpg1257 temperat\\'fb\\-ra}")
+                                     << QStringLiteral("temperat\u016B\u00ADra");
+    QTest::newRow("\\_ in a word") << rtf("non\\_breaking") << QStringLiteral("non\u2011breaking");
+    QTest::newRow("symbol after \\u") << rtf("\\u233?\\~x") << QStringLiteral("\u00E9\u00A0x");
+    QTest::newRow("\\tab after \\u kept") << rtf("\\u8226\\tab Item") << QStringLiteral("\u2022\tItem");
+    QTest::newRow("\\par after \\u kept") << rtf("\\u8226\\par Next") << QStringLiteral("\u2022\nNext");
+    QTest::newRow("\\bullet \\emdash in order") << rtf("a\\bullet b\\emdash c") << QStringLiteral("a\u2022b\u2014c");
+}
+
+void TestRichText::controlSymbolsInOrder()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    QCOMPARE(text(*load(content)), expected);
+}
+
+void TestRichText::pictureFonts_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    const QByteArray fonts = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset2 Symbol;}"
+                             "{\\f2\\fnil\\fcharset2 Wingdings;}{\\f3\\fnil\\fcharset2 OpenSymbol;}"
+                             "{\\f4\\fnil\\fcharset2 Wingdings 2;}}";
+    QTest::newRow("Symbol \\'b7") << fonts + "{\\f1 \\'b7}x}" << QStringLiteral("\u2022x");
+    QTest::newRow("Symbol Greek") << fonts + "{\\f1 abg W}}" << QStringLiteral("\u03B1\u03B2\u03B3 \u03A9");
+    QTest::newRow("Symbol arrows") << fonts + "{\\f1 \\'ae\\'de\\'a3}}" << QStringLiteral("\u2192\u21D2\u2264");
+    QTest::newRow("Symbol private use") << fonts + "{\\f1\\u-3913?}}" << QStringLiteral("\u2022");
+    QTest::newRow("Symbol private use Greek") << fonts + "{\\f1\\u61537?}}" << QStringLiteral("\u03B1");
+    QTest::newRow("Wingdings square") << fonts + "{\\f2 \\'a7}}" << QStringLiteral("\u25AA");
+    QTest::newRow("Wingdings private use arrow") << fonts + "{\\f2\\u61656?}}" << QStringLiteral("\u27A2");
+    QTest::newRow("Wingdings check") << fonts + "{\\f2 \\'fc}}" << QStringLiteral("\u2714");
+    QTest::newRow("Wingdings unknown glyph") << fonts + "{\\f2 \\'5e}}" << QStringLiteral("\u2022");
+    QTest::newRow("OpenSymbol private use") << fonts + "{\\f3\\u-3913?}}" << QStringLiteral("\u2022");
+    QTest::newRow("OpenSymbol Unicode kept") << fonts + "{\\f3\\u9679?}}" << QStringLiteral("\u25CF");
+    QTest::newRow("other picture font") << fonts + "{\\f4 \\'97}}" << QStringLiteral("\u2022");
+    QTest::newRow("Symbol by name alone") << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}\\f1 p}")
+                                          << QStringLiteral("\u03C0");
+    QTest::newRow("back to text font") << fonts + "{\\f1 a}a}" << QStringLiteral("\u03B1a");
+}
+
+void TestRichText::pictureFonts()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    QCOMPARE(text(*load(content)), expected);
+}
+
+void TestRichText::codePages_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("\\fcharset0 in a \\ansicpg932 document")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset0 Times;}{\\f1\\fcharset128 Mincho;}}"
+                      "\\f0 \\'93Hi\\'94 \\f1 \\'93\\'fa}")
+        << QString::fromUtf8("“Hi” 日");
+    QTest::newRow("\\fcharset1 takes the document's")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset1 Arial;}}\\f0 \\'e4\\'e0}")
+        << QString::fromUtf8("да");
+    QTest::newRow("\\fcharset77 Mac Roman")
+        << QByteArray("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset77 Helvetica;}}\\f0 \\'d2ok\\'d3 \\'8e}")
+        << QString::fromUtf8("“ok” é");
+    QTest::newRow("\\fcharset89 Mac Cyrillic")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset89 Charcoal CY;}}\\f0 \\'80\\'e1}")
+        << QString::fromUtf8("Аб");
+    QTest::newRow("\\fcharset161 over \\ansicpg1252")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset161 Arial Greek;}}"
+                      "\\f0 \\'e9 \\f1\\'e1}")
+        << QString::fromUtf8("é α");
+    QTest::newRow("\\cpg beats \\fcharset")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0\\cpg1251 Arial;}}\\f0 \\'e4}") << QString::fromUtf8("д");
+    QTest::newRow("\\upr shows \\ud")
+        << rtf("{\\upr{caf\\'e9 ansi}{\\*\\ud{caf\\u233? unicode}}} end") << QString::fromUtf8("café unicode end");
+    QTest::newRow("\\upr font table")
+        << QByteArray("{\\rtf1{\\fonttbl{\\upr{\\f0 Ansi Name;}{\\*\\ud{\\f0 Uni Name;}}}}\\f0 x}") << "x";
+}
+
+void TestRichText::codePages()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    QCOMPARE(text(*load(content)), expected);
+}
+
+void TestRichText::destinations_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("\\* in mid-group means nothing") << rtf("\\pard\\plain \\*\\cs10 Shown\\par") << "Shown\n";
+    QTest::newRow("\\* after text means nothing") << rtf("{x\\*\\cs10 y}") << "xy";
+    QTest::newRow("\\* at group start skips") << rtf("a{\\*\\whatever b}c") << "ac";
+    QTest::newRow("\\* after a line end at group start") << rtf("a{\r\n\\*\\whatever b}c") << "ac";
+    QTest::newRow("\\object shows \\result")
+        << rtf("{\\object\\objemb{\\*\\objclass Excel}{\\*\\objdata 0102}{\\result {\\b Shown result}}}")
+        << "Shown result";
+    QTest::newRow("\\object without result") << rtf("a{\\object\\objemb{\\*\\objdata 0102} b}c") << "ac";
+    QTest::newRow("\\nonesttables not shown") << rtf("a{\\nonesttables\\par fallback}b") << "ab";
+    QTest::newRow("Outlook html tags") << rtf("{\\*\\htmltag64 <p>}\\htmlrtf {\\htmlrtf0 Mail text}") << "Mail text";
+}
+
+void TestRichText::destinations()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    QCOMPARE(text(*load(content)), expected);
+}
+
+void TestRichText::listLabels_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    const QByteArray sym = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}";
+    QTest::newRow("\\pntext as written")
+        << sym + "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\fi-360\\li720 One\\par"
+                 "{\\pntext\\f1\\'b7\\tab}Two\\par}"
+        << QStringLiteral("\u2022\tOne\n\u2022\tTwo\n");
+    QTest::newRow("\\listtext in Symbol private use")
+        << sym + "{\\listtext\\pard\\plain\\f1\\u-3913\\'b7\\tab}\\ls1 Item\\par}" << QStringLiteral("\u2022\tItem\n");
+    QTest::newRow("\\pn bullet without \\pntext")
+        << sym + "\\pard{\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}One\\par Two\\par\\pard After}"
+        << QStringLiteral("\u2022\tOne\n\u2022\tTwo\nAfter");
+    QTest::newRow("\\pn numbers go on")
+        << sym + "\\pard{\\pn\\pnlvlbody\\pndec\\pnstart3{\\pntxta)}}Three\\par"
+                 "\\pard{\\pn\\pnlvlbody\\pndec\\pnstart3{\\pntxta)}}Four\\par}"
+        << QStringLiteral("3)\tThree\n4)\tFour\n");
+    QTest::newRow("\\pn letters and roman")
+        << sym + "\\pard{\\pn\\pnlcltr{\\pntxtb(}{\\pntxta)}}a\\par b\\par"
+                 "\\pard{\\pn\\pnucrm\\pnstart4{\\pntxta.}}x\\par y\\par}"
+        << QStringLiteral("(a)\ta\n(b)\tb\nIV.\tx\nV.\ty\n");
+    QTest::newRow("\\pnlvlcont carries none")
+        << sym + "\\pard{\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}One\\par\\pard{\\pn\\pnlvlcont}More\\par}"
+        << QStringLiteral("\u2022\tOne\nMore\n");
+    QTest::newRow("continuation paragraph after \\pard")
+        << sym + "{\\listtext\\f1\\'b7\\tab}Item\\par\\pard\\li720 Continued\\par}"
+        << QStringLiteral("\u2022\tItem\nContinued\n");
+    QTest::newRow("empty item keeps no label") << sym + "\\pard{\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\par x}"
+                                               << QStringLiteral("\n\u2022\tx");
+}
+
+void TestRichText::listLabels()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    QCOMPARE(text(*load(content)), expected);
+}
+
+void TestRichText::footnoteReferences()
+{
+    const auto doc = load(rtf("\\ftnbj\\ftnstart1 Claim{\\super\\chftn{\\footnote\\pard{\\super\\chftn} Body one}} and "
+                              "more{\\cs15\\chftn{\\footnote{\\cs15\\chftn} Body two}}.\\par"));
+    QCOMPARE(text(*doc), QStringLiteral("Claim1 and more2.\n"));
+    QCOMPARE(formatOf(*doc, QStringLiteral("1")).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    QCOMPARE(formatOf(*doc, QStringLiteral("2")).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    QCOMPARE(formatOf(*doc, QStringLiteral(" and")).verticalAlignment(), QTextCharFormat::AlignNormal);
+    QCOMPARE(text(*load(rtf("\\ftnstart5 x\\chftn"))), QStringLiteral("x5"));
+}
+
+// Where the text after a list label's tab starts, measured as laid out.
+void TestRichText::hangingIndent_data()
+{
+    QTest::addColumn<QByteArray>("indents");
+    QTest::addColumn<qreal>("x");
+    QTest::newRow("\\li720\\fi-360") << QByteArray("\\li720\\fi-360") << 48.0;
+    QTest::newRow("\\li1440\\fi-720") << QByteArray("\\li1440\\fi-720") << 96.0;
+    QTest::newRow("\\li360\\fi-360") << QByteArray("\\li360\\fi-360") << 24.0;
+}
+
+void TestRichText::hangingIndent()
+{
+    QFETCH(QByteArray, indents);
+    QFETCH(qreal, x);
+    const auto doc = load(rtf("\\pard" + indents + " 1.\\tab Text after the label\\par"));
+    doc->setDocumentMargin(0);
+    doc->setTextWidth(600);
+    const QTextBlock block = doc->begin();
+    QTextLayout *layout = block.layout();
+    (void)doc->documentLayout()->documentSize();
+    QVERIFY(layout->lineCount() > 0);
+    const int at = block.text().indexOf(u'T');
+    const qreal measured = layout->position().x() + layout->lineAt(0).cursorToX(at);
+    QCOMPARE(std::round(measured), x);
+}
+
+void TestRichText::tableStructure()
+{
+    const auto doc = load(rtf("Before\\par"
+                              "\\trowd\\trgaph108\\cellx2880\\cellx4320\\cellx5760"
+                              "\\pard\\intbl Name\\cell\\pard\\intbl\\qr 1\\cell\\pard\\intbl Two\\par lines\\cell\\row"
+                              "\\trowd\\trgaph108\\cellx2880\\cellx4320\\cellx5760"
+                              "\\pard\\intbl {\\b Bold}\\cell\\pard\\intbl 2\\cell\\pard\\intbl\\cell\\row"
+                              "\\pard After\\par"));
+    const QList<QTextTable *> found = tables(*doc);
+    QCOMPARE(found.size(), 1);
+    QTextTable *t = found.first();
+    QCOMPARE(t->rows(), 2);
+    QCOMPARE(t->columns(), 3);
+    QCOMPARE(cellText(t, 0, 0), QStringLiteral("Name"));
+    QCOMPARE(cellText(t, 0, 2), QStringLiteral("Two\nlines"));
+    QCOMPARE(cellText(t, 1, 0), QStringLiteral("Bold"));
+    QCOMPARE(cellText(t, 1, 2), QString());
+    const QList<QTextLength> widths = t->format().columnWidthConstraints();
+    QCOMPARE(widths.size(), 3);
+    QCOMPARE(widths[0].rawValue(), 192.0);   // 2880 twips
+    QCOMPARE(widths[1].rawValue(), 96.0);
+    QCOMPARE(t->cellAt(0, 1).firstCursorPosition().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignRight);
+    QVERIFY(formatOf(*doc, QStringLiteral("Bold")).fontWeight() >= QFont::Bold);
+    const QString all = text(*doc);
+    QVERIFY2(all.startsWith(QStringLiteral("Before\n")), qPrintable(all));
+    QVERIFY2(all.endsWith(QStringLiteral("After\n")), qPrintable(all));
+    QVERIFY2(!all.contains(u'\t'), qPrintable(all));
+}
+
+void TestRichText::tableLook()
+{
+    const auto doc = load(rtf("\\trowd\\clbrdrt\\brdrs\\brdrw30\\brdrcf1\\clbrdrb\\brdrdb\\clcbpat2\\clvertalc\\cellx1440"
+                              "\\cellx2880\\pard\\intbl A\\cell B\\cell\\row"
+                              "\\trowd\\clvmgf\\cellx1440\\clmgf\\cellx2160\\clmrg\\cellx2880\\pard\\intbl C\\cell D\\cell\\cell\\row"
+                              "\\trowd\\clvmrg\\cellx1440\\cellx2880\\pard\\intbl\\cell E\\cell\\row\\pard"));
+    QTextTable *t = tables(*doc).value(0);
+    QVERIFY(t);
+    QCOMPARE(t->columns(), 3);   // the edge at 2160 twips makes a column of its own
+    const QTextTableCellFormat a = t->cellAt(0, 0).format().toTableCellFormat();
+    QCOMPARE(a.topBorder(), 2.0);
+    QCOMPARE(a.topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    QCOMPARE(a.topBorderBrush().color(), QColor(Qt::red));
+    QCOMPARE(a.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Double);
+    QCOMPARE(a.leftBorderStyle(), QTextFrameFormat::BorderStyle_None);   // the cell defines no left side
+    QCOMPARE(a.background().color(), QColor(Qt::blue));
+    QCOMPARE(a.verticalAlignment(), QTextCharFormat::AlignMiddle);
+    const QTextTableCellFormat b = t->cellAt(0, 1).format().toTableCellFormat();
+    QCOMPARE(b.topBorderStyle(), QTextFrameFormat::BorderStyle_None);   // nor does this one any
+    QCOMPARE(t->cellAt(0, 1).columnSpan(), 2);   // B spans 1440 to 2880
+    QCOMPARE(t->cellAt(1, 1).columnSpan(), 2);   // \clmgf \clmrg
+    QCOMPARE(cellText(t, 1, 1), QStringLiteral("D"));
+    QCOMPARE(t->cellAt(1, 0).rowSpan(), 2);      // \clvmgf \clvmrg
+    QCOMPARE(cellText(t, 1, 0), QStringLiteral("C"));
+    QCOMPARE(cellText(t, 2, 1), QStringLiteral("E"));
+}
+
+void TestRichText::nestedTables()
+{
+    // As Word writes them: inner rows end with \nestrow, their definition last.
+    const auto doc = load(rtf("\\trowd\\cellx2000\\cellx6000\\pard\\intbl Outer\\cell\\pard\\intbl Right\\par"
+                              "\\pard\\intbl\\itap2 In1\\nestcell In2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500"
+                              "\\cellx3000\\nestrow}{\\nonesttables\\par}"
+                              "\\pard\\intbl\\itap2 In3\\nestcell In4\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500"
+                              "\\cellx3000\\nestrow}{\\nonesttables\\par}"
+                              "\\pard\\intbl\\cell\\row\\pard Done"));
+    const QList<QTextTable *> found = tables(*doc);
+    QCOMPARE(found.size(), 2);
+    QTextTable *outer = found[0];
+    QTextTable *inner = found[1];
+    QCOMPARE(outer->rows(), 1);
+    QCOMPARE(outer->columns(), 2);
+    QCOMPARE(inner->rows(), 2);
+    QCOMPARE(inner->columns(), 2);
+    QCOMPARE(cellText(inner, 1, 1), QStringLiteral("In4"));
+    QCOMPARE(inner->format().columnWidthConstraints().value(0).rawValue(), 100.0);
+    QVERIFY(inner->parentFrame() == outer);
+    QVERIFY(outer->cellAt(0, 1).firstPosition() < inner->firstPosition());
+    QVERIFY(inner->lastPosition() < outer->cellAt(0, 1).lastPosition());
+    QVERIFY(cellText(outer, 0, 1).startsWith(QStringLiteral("Right")));
+    const QString all = text(*doc);
+    QVERIFY2(all.endsWith(QStringLiteral("Done")), qPrintable(all));
+    QVERIFY2(!all.contains(QStringLiteral("\t")), qPrintable(all));
+}
+
+void TestRichText::tableEdges_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");   // comparable text
+    QTest::addColumn<int>("tableCount");
+    QTest::newRow("cells without \\cellx") << rtf("\\trowd\\pard\\intbl a\\cell b\\cell\\row") << "a\nb" << 1;
+    QTest::newRow("more cells than definitions")
+        << rtf("\\trowd\\cellx1000\\pard\\intbl a\\cell b\\cell c\\cell\\row") << "a\nb\nc" << 1;
+    QTest::newRow("edges out of order") << rtf("\\trowd\\cellx3000\\cellx1000\\pard\\intbl a\\cell b\\cell\\row")
+                                        << "a\nb" << 1;
+    QTest::newRow("no \\row at the end") << rtf("\\trowd\\cellx1000\\pard\\intbl a\\cell b") << "a\nb" << 1;
+    QTest::newRow("text after the table ends it") << rtf("\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\pard b")
+                                                  << "a\nb" << 1;
+    QTest::newRow("two tables") << rtf("\\trowd\\cellx1000\\intbl a\\cell\\row\\pard x\\par\\trowd\\cellx1000\\intbl b\\cell\\row")
+                                << "a\nx\nb" << 2;
+    QTest::newRow("\\itap past the limit") << rtf("\\trowd\\cellx1000\\intbl\\itap99 deep\\nestcell\\nestrow\\pard z")
+                                           << "deep\nz" << TextLimits().maxTableDepth;
+    QTest::newRow("too many columns")
+        << [] {
+               QByteArray s = "\\trowd";
+               for (int i = 1; i <= 100; ++i)
+                   s += "\\cellx" + QByteArray::number(i * 100);
+               return rtf(s + "\\intbl a\\cell b\\cell\\row\\pard z");
+           }()
+        << "a\nb\nz" << 0;
+}
+
+void TestRichText::tableEdges()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    QFETCH(int, tableCount);
+    const auto doc = load(content);
+    QCOMPARE(comparable(text(*doc)), expected);
+    QCOMPARE(tables(*doc).size(), tableCount);
+}
+
+// Mail saved as rich text (HTML inside RTF) nests some 2,700 groups deep.
+void TestRichText::deepNesting()
+{
+    const QByteArray open(2700, '{');
+    const QByteArray close(2700, '}');
+    QCOMPARE(text(*load("{\\rtf1\\ansi\\fromhtml1 " + open + "Deep mail text" + close + " tail}")),
+             QStringLiteral("Deep mail text tail"));
+    TextLimits limits;
+    limits.maxDepth = 100;
+    QCOMPARE(text(*load("{\\rtf1 a" + open + "x" + close + "b}", limits)), QStringLiteral("ab"));
 }
 
 QTEST_MAIN(TestRichText)
