@@ -1095,11 +1095,11 @@ private:
         const int columns = int(edges.size()) - 1;
         const qsizetype grid = qsizetype(columns) * qsizetype(model.rows.size());
         if (columns < 1 || columns > kMaxColumns || grid > kMaxTableCells
-            || m_count + grid + 2 > m_limits.maxChars) {
+            || m_count + grid + 3 > m_limits.maxChars) {
             emitFlat(cursor, model);
             return;
         }
-        m_count += grid + 2;
+        m_count += grid + 3;   // a cell marker each, the table's end and a paragraph before it
         auto column = [&](int edge) {
             return int(std::lower_bound(edges.begin(), edges.end(), edge) - edges.begin());
         };
@@ -1241,14 +1241,17 @@ private:
                         emitFlat(cursor, *item.table);
                         continue;
                     }
-                    if (cursor.block().length() > 1)
+                    if (cursor.block().length() > 1) {
+                        if (!countChar())
+                            return;
                         cursor.insertBlock();
+                    }
                     cursor.setBlockFormat(item.para.block);
                     cursor.setBlockCharFormat(item.para.charFormat);
                     for (const Run &r : item.para.runs)
                         cursor.insertText(r.text, r.format);
                 }
-        if (cursor.block().length() > 1)
+        if (cursor.block().length() > 1 && countChar())
             cursor.insertBlock();
     }
 

@@ -447,6 +447,15 @@ void TestRichText::limits()
     QCOMPARE(text(*load(rtf(QByteArray(100, 'r')), limits)), QString(10, u'r'));
     QCOMPARE(text(*load(rtf("abc\\par\\par\\par\\par defghijkl"), limits)), QStringLiteral("abc\n\n\n\ndef"));
     QCOMPARE(text(*load(QByteArray(100, 'p'), limits)), QString(10, u'p'));
+
+    // Tables, nested ones and lists count too: the document never holds much more.
+    QFile file(wordProcessorFolder() + QStringLiteral("/tables.rtf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll() + QByteArray(100, '}');
+    for (int max = 1; max < 400; max += 7) {
+        limits.maxChars = max;
+        QVERIFY2(load(content, limits)->characterCount() <= max + 2, qPrintable(QString::number(max)));
+    }
 }
 
 // Rich text saved by a word processor, with the text the word processor itself shows.
