@@ -49,6 +49,9 @@ constexpr int kSymbolCodePage = -1;
 constexpr int kWingdingsCodePage = -2;
 constexpr int kDingbatsCodePage = -3;   // other picture fonts: every glyph shows as a bullet
 
+// Marks text in the automatic colour, which turns dark or light with a cell's shading.
+constexpr int kAutomaticColour = QTextFormat::UserProperty + 0x52;
+
 qreal twipsToPixels(int twips) { return twips / 15.0; }   // 1440 twips an inch, 96 pixels an inch
 
 enum class Dest { Text, Skip, FontTable, ColourTable, Hold, PnDef, PnBefore, PnAfter };
@@ -1182,15 +1185,16 @@ private:
             cf.setBottomPadding(1);
             const CellDef &d = *p.def;
             cf.setVerticalAlignment(d.vAlign);
-            if (const QColor bg = colourAt(d.background); bg.isValid())
-                cf.setBackground(bg);
+            const QColor shading = colourAt(d.background);
+            if (shading.isValid())
+                cf.setBackground(shading);
             for (int side = 0; side < 4; ++side) {
                 const Border &b = d.border[side];
                 if (b.style == QTextFrameFormat::BorderStyle_None)
                     continue;
                 const qreal width = std::max(1.0, std::round(twipsToPixels(b.width)));
                 const QColor c = colourAt(b.colour);
-                const QBrush brush(c.isValid() ? c : QColor(Qt::black));
+                const QBrush brush(c.isValid() ? c : m_base.foreground());   // automatic: the text's colour
                 switch (side) {
                 case 0: cf.setTopBorder(width); cf.setTopBorderStyle(b.style); cf.setTopBorderBrush(brush); break;
                 case 1: cf.setLeftBorder(width); cf.setLeftBorderStyle(b.style); cf.setLeftBorderBrush(brush); break;
@@ -1201,15 +1205,18 @@ private:
             cell.setFormat(cf);
             if (p.content) {
                 QTextCursor c = cell.firstCursorPosition();
-                emitItems(c, *p.content, true);
+                emitItems(c, *p.content, true, shading);
             }
         }
         cursor.setPosition(table->lastPosition() + 1);
     }
 
     // A cell's own look is the character format of its first block: that one keeps it.
-    void emitItems(QTextCursor &c, const CellContent &content, bool cellStart)
+    void emitItems(QTextCursor &c, const CellContent &content, bool cellStart, const QColor &shading)
     {
+        // On a shaded cell automatic text is black, or white where the shading is dark.
+        const qreal luma = 0.299 * shading.redF() + 0.587 * shading.greenF() + 0.114 * shading.blueF();
+        const QColor automatic = luma > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
         bool fresh = true;   // the cursor's block is still empty and unformatted
         for (const CellItem &item : content.items) {
             if (item.table) {
@@ -1226,8 +1233,15 @@ private:
                 c.insertBlock(item.para.block, item.para.charFormat);
             }
             fresh = cellStart = false;
-            for (const Run &r : item.para.runs)
-                c.insertText(r.text, r.format);
+            for (const Run &r : item.para.runs) {
+                if (shading.isValid() && r.format.boolProperty(kAutomaticColour)) {
+                    QTextCharFormat f = r.format;
+                    f.setForeground(automatic);
+                    c.insertText(r.text, f);
+                } else {
+                    c.insertText(r.text, r.format);
+                }
+            }
         }
     }
 
@@ -1417,7 +1431,9 @@ private:
         m_dirty = false;
         QTextCharFormat f = m_base;
         auto it = currentFont();
-        if (it != m_fonts.constEnd() && !it->name.isEmpty()) {
+        // Picture fonts' glyphs are read as the Unicode characters they draw, which the
+        // text font shows; the picture font itself may not even map them.
+        if (it != m_fonts.constEnd() && !it->name.isEmpty() && it->codePage >= 0) {
             f.setFontFamilies(QStringList{it->name});
             f.setFontStyleHint(it->hint);
         }
@@ -1430,6 +1446,8 @@ private:
         f.setVerticalAlignment(m_state.vAlign);
         if (const QColor fg = colourAt(m_state.fg); fg.isValid())
             f.setForeground(fg);
+        else
+            f.setProperty(kAutomaticColour, true);
         if (const QColor bg = colourAt(m_state.bg); bg.isValid())
             f.setBackground(bg);
         m_format = f;

@@ -532,7 +532,11 @@ void TestRichText::pictureFonts()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
-    QCOMPARE(text(*load(content)), expected);
+    const auto doc = load(content);
+    QCOMPARE(text(*doc), expected);
+    // The characters they map to are drawn by a text font, not the picture font.
+    const QString f = family(formatOf(*doc, expected.left(1)));
+    QVERIFY2(!f.contains(QStringLiteral("Symbol")) && !f.contains(QStringLiteral("dings")), qPrintable(f));
 }
 
 void TestRichText::codePages_data()
@@ -714,9 +718,12 @@ void TestRichText::tableLook()
     QCOMPARE(a.topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
     QCOMPARE(a.topBorderBrush().color(), QColor(Qt::red));
     QCOMPARE(a.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Double);
+    QCOMPARE(a.bottomBorderBrush().color(), kBaseColour);   // automatic: the text's colour
     QCOMPARE(a.leftBorderStyle(), QTextFrameFormat::BorderStyle_None);   // the cell defines no left side
     QCOMPARE(a.background().color(), QColor(Qt::blue));
     QCOMPARE(a.verticalAlignment(), QTextCharFormat::AlignMiddle);
+    QCOMPARE(formatOf(*doc, QStringLiteral("A")).foreground().color(), QColor(Qt::white));   // automatic on dark blue
+    QCOMPARE(formatOf(*doc, QStringLiteral("B")).foreground().color(), kBaseColour);
     const QTextTableCellFormat b = t->cellAt(0, 1).format().toTableCellFormat();
     QCOMPARE(b.topBorderStyle(), QTextFrameFormat::BorderStyle_None);   // nor does this one any
     QCOMPARE(t->cellAt(0, 1).columnSpan(), 2);   // B spans 1440 to 2880
