@@ -37,14 +37,16 @@ bool sameVersion(const Listing &l, const struct stat &st)
 QMutex g_mutex;
 QHash<QString, Listing> g_listings;
 
-// The listing of folder, from the cache while the folder is unchanged. Null when
-// folder is no readable folder.
-const Listing *listingOf(const QString &folder)
+// The listing of folder; a kept one as it is, or when recheck, only while the folder
+// is unchanged. Null when folder is no readable folder.
+const Listing *listingOf(const QString &folder, bool recheck)
 {
+    auto it = g_listings.find(folder);
+    if (it != g_listings.end() && !recheck)
+        return &*it;
     struct stat st;
     if (!statPath(folder, st) || !S_ISDIR(st.st_mode))
         return nullptr;
-    auto it = g_listings.find(folder);
     if (it != g_listings.end() && sameVersion(*it, st))
         return &*it;
 
@@ -132,16 +134,18 @@ ResolvedPath resolveDiskPath(const QString &path, const QString &base)
                 folder = joinFolder(folder, part);
             continue;
         }
-        const Listing *listing = listingOf(folder);
         QString found;
-        if (listing) {
-            if (listing->names.contains(part)) {
-                found = part;
-            } else {
-                found = listing->byFold.value(foldWindowsCase(part));
-                caseIgnored = caseIgnored || !found.isEmpty();
-            }
+        // A kept listing answers at once; one that lacks the name is checked against
+        // the folder first, in case the entry came later (a disk put in meanwhile).
+        for (const bool recheck : {false, true}) {
+            const Listing *listing = listingOf(folder, recheck);
+            if (!listing)
+                break;
+            found = listing->names.contains(part) ? part : listing->byFold.value(foldWindowsCase(part));
+            if (!found.isEmpty())
+                break;
         }
+        caseIgnored = caseIgnored || (!found.isEmpty() && found != part);
         if (found.isEmpty()) {
             out << parts.mid(i);
             r.path = out.join(u'/');
@@ -151,7 +155,8 @@ ResolvedPath resolveDiskPath(const QString &path, const QString &base)
         folder = joinFolder(folder, found);
     }
     r.path = out.join(u'/');
-    // A file followed by a separator, for instance, lists fine but is no entry.
+    // A file followed by a separator, for instance, lists fine but is no entry; so is
+    // one removed since its folder was listed.
     if (statPath(absolute ? r.path : joinFolder(root, r.path), st))
         r.match = caseIgnored ? PathMatch::IgnoringCase : PathMatch::Exact;
     return r;
