@@ -103,29 +103,17 @@ QString foldWindowsCase(const QString &name)
     return out;
 }
 
-ResolvedPath resolveDiskPath(const QString &path, const QString &base)
+namespace {
+
+// One walk through the components. fresh: every kept listing is checked against its
+// folder first; otherwise only one that lacks a name.
+ResolvedPath walk(const QStringList &parts, const QString &root, bool absolute, bool fresh)
 {
     ResolvedPath r;
-    r.path = path;
-    r.path.replace(u'\\', u'/');
-    if (r.path.isEmpty())
-        return r;
-
-    const bool absolute = r.path.startsWith(u'/');
-    const QString root = absolute ? QStringLiteral("/") : baseFolder(base);
-    struct stat st;
-    // Most disks name their files exactly: one stat, no listing.
-    if (statPath(absolute ? r.path : joinFolder(root, r.path), st)) {
-        r.match = PathMatch::Exact;
-        return r;
-    }
-
-    const QStringList parts = r.path.split(u'/');
     QStringList out;
     out.reserve(parts.size());
     QString folder = root;
     bool caseIgnored = false;
-    QMutexLocker lock(&g_mutex);
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString &part = parts.at(i);
         if (part.isEmpty() || part == u'.' || part == QLatin1String("..")) {
@@ -135,14 +123,14 @@ ResolvedPath resolveDiskPath(const QString &path, const QString &base)
             continue;
         }
         QString found;
-        // A kept listing answers at once; one that lacks the name is checked against
-        // the folder first, in case the entry came later (a disk put in meanwhile).
-        for (const bool recheck : {false, true}) {
+        // A kept listing that lacks the name is checked against the folder, in case
+        // the entry came later (a disk put in meanwhile).
+        for (const bool recheck : {fresh, true}) {
             const Listing *listing = listingOf(folder, recheck);
             if (!listing)
                 break;
             found = listing->names.contains(part) ? part : listing->byFold.value(foldWindowsCase(part));
-            if (!found.isEmpty())
+            if (!found.isEmpty() || recheck)
                 break;
         }
         caseIgnored = caseIgnored || (!found.isEmpty() && found != part);
@@ -155,11 +143,35 @@ ResolvedPath resolveDiskPath(const QString &path, const QString &base)
         folder = joinFolder(folder, found);
     }
     r.path = out.join(u'/');
-    // A file followed by a separator, for instance, lists fine but is no entry; so is
-    // one removed since its folder was listed.
+    // A file followed by a separator, for instance, lists fine but is no entry.
+    struct stat st;
     if (statPath(absolute ? r.path : joinFolder(root, r.path), st))
         r.match = caseIgnored ? PathMatch::IgnoringCase : PathMatch::Exact;
     return r;
+}
+
+} // namespace
+
+ResolvedPath resolveDiskPath(const QString &path, const QString &base)
+{
+    QString fs = path;
+    fs.replace(u'\\', u'/');
+    if (fs.isEmpty())
+        return {fs, PathMatch::Missing};
+
+    const bool absolute = fs.startsWith(u'/');
+    const QString root = absolute ? QStringLiteral("/") : baseFolder(base);
+    struct stat st;
+    // Most disks name their files exactly: one stat, no listing.
+    if (statPath(absolute ? fs : joinFolder(root, fs), st))
+        return {fs, PathMatch::Exact};
+
+    const QStringList parts = fs.split(u'/');
+    QMutexLocker lock(&g_mutex);
+    const ResolvedPath r = walk(parts, root, absolute, false);
+    // Kept listings may name entries renamed or removed since: walk once more with
+    // every folder checked.
+    return r.exists() ? r : walk(parts, root, absolute, true);
 }
 
 QString diskPath(const QString &path, const QString &base)

@@ -22,6 +22,7 @@ private slots:
     void relativeToCurrentFolder();
     void absolutePath();
     void newEntriesAreSeen();
+    void renamedEntriesAreSeen();
 
 private:
     void touch(const QString &relative);
@@ -134,6 +135,17 @@ void TestPathResolver::newEntriesAreSeen()
     const platform::ResolvedPath r = platform::resolveDiskPath("LATER/File.TXT", m_disk.path());
     QCOMPARE(r.match, PathMatch::IgnoringCase);
     QCOMPARE(r.path, QStringLiteral("later/file.txt"));
+}
+
+void TestPathResolver::renamedEntriesAreSeen()
+{
+    // The kept listing still names the old spelling.
+    touch("renamed/Setup.ini");
+    QCOMPARE(platform::resolveDiskPath("RENAMED/setup.INI", m_disk.path()).path, QStringLiteral("renamed/Setup.ini"));
+    QVERIFY(QFile::rename(m_disk.filePath("renamed/Setup.ini"), m_disk.filePath("renamed/SETUP.INI")));
+    const platform::ResolvedPath r = platform::resolveDiskPath("renamed/Setup.ini", m_disk.path());
+    QCOMPARE(r.path, QStringLiteral("renamed/SETUP.INI"));
+    QCOMPARE(r.match, PathMatch::IgnoringCase);
 }
 
 QTEST_GUILESS_MAIN(TestPathResolver)
