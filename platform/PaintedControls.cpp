@@ -46,8 +46,12 @@ void PaintedControl::mousePressEvent(QMouseEvent *event)
 
 void PaintedControl::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The second press of a double click is another press.
-    mousePressEvent(event);
+    // Its release must not click again: the first click may already have acted (an
+    // item started, a switch flipped to the picture now under the mouse).
+    event->accept();
+    m_pressed = false;
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
 }
 
 void PaintedControl::mouseReleaseEvent(QMouseEvent *event)

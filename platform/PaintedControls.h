@@ -18,7 +18,8 @@ namespace platform {
 // Common to both:
 //   tag() / setTag()          an integer the windows use to find what a control stands for
 //   setOnClick(h)             h runs when the left button is pressed and released over it;
-//                             an empty handler removes it
+//                             an empty handler removes it. A double click is one click
+//                             followed by doubleClicked(), never a second click
 //   setOnMouseMove(h)         h runs at every mouse move over it (tracking is on, no
 //                             button needs to be held)
 //   bringToFront()            puts it in front of its siblings
@@ -49,6 +50,10 @@ public:
     // What a click or a move does, as the mouse would trigger it (also for tests).
     void click();
     void mouseMoved();
+
+signals:
+    // The second press of a double click, which clicks nothing.
+    void doubleClicked();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

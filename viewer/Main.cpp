@@ -18,31 +18,25 @@
 namespace glimpo {
 
 TGlyphButton::TGlyphButton(const QImage &glyph, QWidget *parent)
-    : QWidget(parent), m_glyph(transparentGlyph(glyph))
+    : platform::PaintedControl(parent), m_glyph(transparentGlyph(glyph))
 {
     setFixedSize(m_glyph.size());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }
 
+void TGlyphButton::setOnClick(std::function<void()> handler)
+{
+    if (handler)
+        PaintedControl::setOnClick([h = std::move(handler)](platform::PaintedControl &) { h(); });
+    else
+        PaintedControl::setOnClick({});
+}
+
 void TGlyphButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.drawImage(0, 0, m_glyph);
-}
-
-void TGlyphButton::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-}
-
-void TGlyphButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool click = m_pressed && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click && m_onClick)
-        m_onClick();
 }
 
 TfMain::TfMain(const QStringList &arguments, ImageLoader loader, QWidget *parent)

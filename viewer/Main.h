@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "platform/PaintedControls.h"
 #include "viewer/Resample.h"
 
 #include <atomic>
@@ -16,22 +17,19 @@ namespace glimpo {
 // called on a worker thread.
 using ImageLoader = std::function<bool(const QString &fileName, QImage &bitmap, QSize target)>;
 
-// A glyph drawn without its background colour; a click runs the handler.
-class TGlyphButton : public QWidget
+// A glyph drawn without its background colour; a click runs the handler, a double
+// click clicks once.
+class TGlyphButton : public platform::PaintedControl
 {
 public:
     TGlyphButton(const QImage &glyph, QWidget *parent);
-    void setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
+    void setOnClick(std::function<void()> handler);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QImage m_glyph;
-    bool m_pressed = false;
-    std::function<void()> m_onClick;
 };
 
 // The viewer's one window: a picture over a black background, full screen, with a

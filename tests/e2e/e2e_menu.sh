@@ -71,6 +71,7 @@ read -r _ _ x y w h < <(grep '^picture sound' "$state") || fail "no sound switch
 click_at $(( x + w / 2 )) $(( y + h / 2 ))
 wait_state 'sound off stopped' 5 || fail "the switch did not stop the sound"
 read -r _ _ x y w h < <(grep '^picture nosound' "$state") || fail "no crossed-out loudspeaker"
+sleep 0.6 # a second click, not the second half of a double click
 click_at $(( x + w / 2 )) $(( y + h / 2 ))
 wait_state 'sound on playing' 5 || fail "the switch did not restart the sound"
 pass "sound switch stops and restarts playback"

@@ -1,8 +1,10 @@
 #include "platform/PaintedControls.h"
+#include "tests/RealMouse.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace platform;
@@ -53,6 +55,8 @@ private slots:
     void newFontResizes();
     void visibleFromCreation();
     void clickNeedsPressAndReleaseOver();
+    void doubleClickIsOneClick_data();
+    void doubleClickIsOneClick();
     void controlsSwallowTheMouse();
     void stackingOrder();
     void pictureDrawing_data();
@@ -166,6 +170,44 @@ void TestPaintedControls::clickNeedsPressAndReleaseOver()
     QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(clicks, 1);
     QCOMPARE(window.presses, 0);
+}
+
+void TestPaintedControls::doubleClickIsOneClick_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("label") << false;
+    QTest::newRow("picture") << true;
+}
+
+void TestPaintedControls::doubleClickIsOneClick()
+{
+    QFETCH(bool, picture);
+    Window window;
+    PaintedControl *control = nullptr;
+    if (picture) {
+        auto *p = new PaintedPicture(&window);
+        p->setGeometry(20, 20, 30, 30);
+        control = p;
+    } else {
+        control = new PaintedLabel(&window, QStringLiteral("Item"));
+        control->move(20, 20);
+    }
+    int clicks = 0;
+    control->setOnClick([&](PaintedControl &) { ++clicks; });
+    QSignalSpy doubles(control, &PaintedControl::doubleClicked);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    MouseEventLog log;
+    realDoubleClick(control);
+    QCOMPARE(log.types, doubleClickSequence());
+    QCOMPARE(clicks, 1);
+    QCOMPARE(doubles.count(), 1);
+
+    // The next click, after the double click, is a click again.
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(clicks, 2);
+    QCOMPARE(doubles.count(), 1);
 }
 
 void TestPaintedControls::controlsSwallowTheMouse()
