@@ -1,4 +1,5 @@
 #include "installer/Main.h"
+#include "platform/ProgramStart.h"
 
 #include <QApplication>
 
@@ -6,5 +7,6 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tarvik"));
+    platform::prepareProgram(platform::programIcon(QStringLiteral("tarvik")));
     return tarvik::runInstaller(app);
 }

@@ -22,6 +22,7 @@ TfAlbums::TfAlbums(int album, const MenuStart &start, const ItemClickHandlers &m
 
     addBackground();
     m_lblTitle = newLabel(0, QString());
+    m_lblTitle->setOnMouseMove({}); // moving over it leaves the highlight where it is
     m_lblBack = newLabel(-1, QStringLiteral("\u00AB\u00AB\u00AB "));
     m_lblBack->setFontSpec(QStringLiteral("Times New Roman"), 24, true, false);
     m_lblBack->setCursor(Qt::PointingHandCursor);

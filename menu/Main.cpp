@@ -4,13 +4,13 @@
 #include "menu/MenuAbout.h"
 #include "menu/Pictures.h"
 #include "menu/Sound.h"
+#include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QPainter>
 
@@ -85,6 +85,7 @@ void TfMain::FormCreate()
     // The form's controls, bottom first.
     addBackground()->setOnClick([this](PaintedControl &) { imgBackgroundClick(); });
     m_imgTitle = newPicture(0);
+    m_imgTitle->resize(100, 125); // kept when its picture fails to load
     m_imgTitle->setAutoSize(true);
     m_imgTitle->setOnMouseMove(formMouseMoveHandler());
     addFirstItemLabel();
@@ -92,6 +93,9 @@ void TfMain::FormCreate()
     m_lblExit->setAlignment(Qt::AlignRight);
     m_lblSubtitle = newLabel(0, QString());
     m_lblTitle = newLabel(0, QString());
+    // Moving over the title leaves the highlight where it is.
+    m_lblSubtitle->setOnMouseMove({});
+    m_lblTitle->setOnMouseMove({});
     m_lblAdditional = newLabel(0, QString());
     m_lblAbout = newLabel(-1, QStringLiteral("?"));
     m_lblAbout->setFontSpec(QStringLiteral("DejaVu Sans"), 12, true, false);
@@ -116,7 +120,7 @@ void TfMain::FormCreate()
     m_pnlAbout->setMouseTracking(true);
     m_pnlAbout->resize(150, 56);
     m_pnlAbout->setVisible(false);
-    const QString panelFont = QFontDatabase::families().contains(QStringLiteral("Arial"))
+    const QString panelFont = platform::screenFontInstalled(QStringLiteral("Arial"))
                                   ? QStringLiteral("Arial") : QStringLiteral("MS Sans Serif");
     auto panelLabel = [&](int top, const QString &caption) {
         auto *label = new PaintedLabel(m_pnlAbout, caption);

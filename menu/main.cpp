@@ -4,6 +4,7 @@
 #include "menu/ShowText.h"
 #include "menu/StateFile.h"
 #include "platform/Paths.h"
+#include "platform/ProgramStart.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Discora"));
+    platform::prepareProgram(platform::programIcon(QStringLiteral("discora")));
     const std::optional<discora::MenuStart> start = discora::startUp(platform::programFolder());
     if (!start)
         return 1;

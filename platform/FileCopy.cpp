@@ -1,6 +1,7 @@
 #include "platform/FileCopy.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/QuitSignals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -511,9 +512,11 @@ private:
             .arg(e.size);
     }
 
+    // False when the user stopped the copy, or the program is told to end: the
+    // file in hand is then removed like a cancelled one.
     bool carryOn(const QString &shownName)
     {
-        return m_progress.update(shownName, m_filesDone, m_bytesDone);
+        return m_progress.update(shownName, m_filesDone, m_bytesDone) && !quitRequested();
     }
 
     bool fail(int err, const QByteArray &src, const QByteArray &dst, const QString &reason = QString())

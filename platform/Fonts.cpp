@@ -1,6 +1,7 @@
 #include "platform/Fonts.h"
 
 #include <QFileInfo>
+#include <QFont>
 #include <QFontDatabase>
 #include <QHash>
 #include <QList>
@@ -37,6 +38,30 @@ bool removeFontResource(const QString &path)
     if (it->isEmpty())
         registry().erase(it);
     return QFontDatabase::removeApplicationFont(id);
+}
+
+void installFontSubstitutes()
+{
+    static const struct { const char *family, *standIn; } pairs[] = {
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+    };
+    // Qt keeps each stand-in once, however often it is inserted.
+    for (const auto &p : pairs)
+        QFont::insertSubstitution(QString::fromLatin1(p.family), QString::fromLatin1(p.standIn));
+}
+
+bool screenFontInstalled(const QString &family)
+{
+    installFontSubstitutes();
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(family, Qt::CaseInsensitive))
+        return true;
+    for (const QString &standIn : QFont::substitutes(family))
+        if (installed.contains(standIn, Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 int pointsToPixels(int points)

@@ -9,6 +9,15 @@ bool addFontResource(const QString &path);
 // Removes what addFontResource(path) added; unknown paths are ignored.
 bool removeFontResource(const QString &path);
 
+// The faces the forms and menu files name (Arial, Times New Roman, Courier New) are
+// drawn with their metric-compatible stand-ins wherever they are not installed.
+void installFontSubstitutes();
+
+// Whether text in this family can be shown in its own face or in the stand-in put
+// in its place ("is Arial among the screen fonts"); the stand-ins are put in place
+// first if they are not yet.
+bool screenFontInstalled(const QString &family);
+
 // Pixel size of a font given in points, as the forms were designed at 96 dpi.
 int pointsToPixels(int points);
 

@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "platform/QuitSignals.h"
 #include "platform/Screen.h"
 
 #include <QApplication>
@@ -10,53 +11,31 @@ namespace platform {
 
 namespace {
 
+// The answer of a box that cannot be put to anyone: the one that goes no further
+// (never a retry that could loop).
+int unattendedAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return IdOk;
+    case MsgButtons::YesNo: return IdNo;
+    case MsgButtons::AbortRetryIgnore: return IdAbort;
+    default: return IdCancel;
+    }
+}
+
 class QtMessageBoxService : public MessageBoxService
 {
 public:
     int show(const MessageRequest &r) override
     {
-        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-            // Nobody can answer a box nobody sees: say it on stderr and take the
-            // answer that goes no further (never a retry that could loop).
+        // Nobody can answer a box nobody sees, nor one shown while the program is
+        // told to end: say it on stderr instead.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen") || quitRequested()) {
             qWarning("%s: %s", qPrintable(r.caption), qPrintable(messageDisplayText(r.text)));
-            switch (r.buttons) {
-            case MsgButtons::Ok: return IdOk;
-            case MsgButtons::YesNo: return IdNo;
-            case MsgButtons::AbortRetryIgnore: return IdAbort;
-            default: return IdCancel;
-            }
+            return unattendedAnswer(r.buttons);
         }
         QMessageBox box;
-        box.setWindowTitle(r.caption);
-        box.setText(messageDisplayText(r.text));
-        switch (r.icon) {
-        case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
-        case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-        case MsgIcon::None: break;
-        }
-        struct B { QMessageBox::StandardButton b; int id; };
-        QList<B> buttons;
-        switch (r.buttons) {
-        case MsgButtons::Ok: buttons = {{QMessageBox::Ok, IdOk}}; break;
-        case MsgButtons::OkCancel: buttons = {{QMessageBox::Ok, IdOk}, {QMessageBox::Cancel, IdCancel}}; break;
-        case MsgButtons::YesNo: buttons = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}}; break;
-        case MsgButtons::YesNoCancel:
-            buttons = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}, {QMessageBox::Cancel, IdCancel}};
-            break;
-        case MsgButtons::RetryCancel:
-            buttons = {{QMessageBox::Retry, IdRetry}, {QMessageBox::Cancel, IdCancel}};
-            break;
-        case MsgButtons::AbortRetryIgnore:
-            buttons = {{QMessageBox::Abort, IdAbort}, {QMessageBox::Retry, IdRetry}, {QMessageBox::Ignore, IdIgnore}};
-            break;
-        }
-        QMessageBox::StandardButtons set;
-        for (const B &b : buttons)
-            set |= b.b;
-        box.setStandardButtons(set);
-        box.setDefaultButton(buttons.front().b);
+        const QList<MessageButton> buttons = prepareMessageBox(box, r);
         // Without a window manager nothing would place the box: centre it ourselves.
         box.adjustSize();
         if (QScreen *s = QGuiApplication::primaryScreen()) {
@@ -64,14 +43,14 @@ public:
             box.move(g.center() - QPoint(box.width() / 2, box.height() / 2));
         }
         const int pressed = box.exec();
-        for (const B &b : buttons)
-            if (b.b == pressed)
-                return b.id;
+        for (const MessageButton &b : buttons)
+            if (b.standardButton == pressed)
+                return b.answer;
         // Closed with Escape or the title bar: the cancelling button, else the first.
-        for (const B &b : buttons)
-            if (b.id == IdCancel || b.id == IdNo)
-                return b.id;
-        return buttons.front().id;
+        for (const MessageButton &b : buttons)
+            if (b.answer == IdCancel || b.answer == IdNo)
+                return b.answer;
+        return buttons.front().answer;
     }
 };
 
@@ -79,6 +58,42 @@ QtMessageBoxService g_qtService;
 MessageBoxService *g_service = &g_qtService;
 
 } // namespace
+
+QList<MessageButton> prepareMessageBox(QMessageBox &box, const MessageRequest &r)
+{
+    box.setWindowTitle(r.caption);
+    // File names and texts from a menu file are shown as typed, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(messageDisplayText(r.text));
+    switch (r.icon) {
+    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::None: break;
+    }
+    QList<MessageButton> buttons;
+    switch (r.buttons) {
+    case MsgButtons::Ok: buttons = {{QMessageBox::Ok, IdOk}}; break;
+    case MsgButtons::OkCancel: buttons = {{QMessageBox::Ok, IdOk}, {QMessageBox::Cancel, IdCancel}}; break;
+    case MsgButtons::YesNo: buttons = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}}; break;
+    case MsgButtons::YesNoCancel:
+        buttons = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}, {QMessageBox::Cancel, IdCancel}};
+        break;
+    case MsgButtons::RetryCancel:
+        buttons = {{QMessageBox::Retry, IdRetry}, {QMessageBox::Cancel, IdCancel}};
+        break;
+    case MsgButtons::AbortRetryIgnore:
+        buttons = {{QMessageBox::Abort, IdAbort}, {QMessageBox::Retry, IdRetry}, {QMessageBox::Ignore, IdIgnore}};
+        break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const MessageButton &b : buttons)
+        set |= QMessageBox::StandardButton(b.standardButton);
+    box.setStandardButtons(set);
+    box.setDefaultButton(QMessageBox::StandardButton(buttons.front().standardButton));
+    return buttons;
+}
 
 QString messageDisplayText(const QString &text)
 {

@@ -2,6 +2,8 @@
 #include <QList>
 #include <QString>
 
+class QMessageBox;
+
 namespace platform {
 
 enum class MsgIcon { None, Error, Warning, Information, Question };
@@ -30,6 +32,15 @@ public:
 // Shows a message box through the installed service and returns its MsgResult.
 int messageBox(const QString &text, const QString &caption, MsgIcon icon = MsgIcon::None,
                MsgButtons buttons = MsgButtons::Ok);
+
+// Gives a box the request's caption, text (plain, never markup), icon and buttons;
+// returns the answers of its buttons, the default first.
+struct MessageButton
+{
+    int standardButton; // QMessageBox::StandardButton
+    int answer;         // MsgResult
+};
+QList<MessageButton> prepareMessageBox(QMessageBox &box, const MessageRequest &request);
 
 // The text as the box shows it: "\r\n", "\n\r" and lone "\r" become line breaks.
 QString messageDisplayText(const QString &text);

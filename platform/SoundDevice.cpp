@@ -99,6 +99,9 @@ bool SdlSoundDevice::openAudio()
     m_release.stop();
     if (m_audioOpen)
         return true;
+    // SDL would otherwise turn SIGINT and SIGTERM into a quit event nobody reads,
+    // and the program could no longer be ended by them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     static const bool midiReady = [] {

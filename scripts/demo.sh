@@ -18,6 +18,9 @@ DISPLAY=$display SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$disk/Discora" &
 menu=$!
 sleep "${DEMO_SECONDS:-4}"
 DISPLAY=$display import -window root "$top/shot.png"
+# The menu ends in order on SIGTERM; should it not within a few seconds, it is killed.
 kill $menu 2>/dev/null || true
+for _ in $(seq 50); do kill -0 $menu 2>/dev/null || break; sleep 0.1; done
+kill -KILL $menu 2>/dev/null || true
 wait $menu 2>/dev/null || true
 echo "No display: the menu ran under Xvfb; screenshot saved to $top/shot.png"

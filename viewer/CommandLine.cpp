@@ -20,6 +20,14 @@ ViewerArguments parseArguments(const QStringList &arguments)
     return result;
 }
 
+QStringList programArguments(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
 bool hasNoArguments(const QStringList &arguments)
 {
     for (const QString &a : arguments)

@@ -19,6 +19,9 @@ struct ViewerArguments
 // nothing between) are no arguments at all.
 ViewerArguments parseArguments(const QStringList &arguments);
 
+// The arguments after the program's name, as the system passed them.
+QStringList programArguments(int argc, const char *const *argv);
+
 // True when nothing but empty arguments was given: the usage box is due.
 bool hasNoArguments(const QStringList &arguments);
 

@@ -1,13 +1,20 @@
+#include "platform/ProgramStart.h"
 #include "shared/LoadImageFile.h"
+#include "viewer/CommandLine.h"
 #include "viewer/Main.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // Every argument is the viewer's own: Qt is shown none of them, so a picture
+    // named "-reverse" or following "-style" is never taken as a Qt option.
+    const QStringList arguments = glimpo::programArguments(argc, argv);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     app.setApplicationName(QStringLiteral("Glimpo"));
-    glimpo::TfMain fMain(app.arguments().mid(1), suite::LoadImageFile);
+    platform::prepareProgram(platform::programIcon(QStringLiteral("glimpo")));
+    glimpo::TfMain fMain(arguments, suite::LoadImageFile);
     if (!fMain.terminated()) {
         fMain.showViewer();
         app.exec();
