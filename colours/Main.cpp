@@ -128,6 +128,13 @@ void THexEdit::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+void THexEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (isAutoSelectReason(event->reason()))
+        selectAll();
+}
+
 void THexEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
@@ -455,7 +462,6 @@ void TfMain::terminate()
 int runProgram()
 {
     QApplication::setApplicationName(QStringLiteral("Tintora"));
-    QApplication::setWindowIcon(programIcon());
     // The window hides to the tray; only Exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     TfMain fMain;

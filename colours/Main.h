@@ -18,7 +18,9 @@ class TNotifyIcon;
 class TNumberEdit;
 
 // The hex field: admits hex digits only (upper-cased) and reports its own commands,
-// Enter, double-clicks and the focus leaving for another control.
+// Enter, double-clicks and the focus leaving for another control. Like every edit
+// the user tabs into, it selects its whole text when it receives the focus, so what
+// is typed replaces it; a click into it places the caret instead.
 class THexEdit : public QLineEdit
 {
     Q_OBJECT
@@ -33,6 +35,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -30,6 +30,18 @@ void TNotifyIcon::setVisible(bool visible)
     FVisible = visible;
 }
 
+void TNotifyIcon::setPopupMenu(QMenu *menu)
+{
+    FPopupMenu = menu;
+    if (FVisible)
+        HandMenuToTray();
+}
+
+void TNotifyIcon::HandMenuToTray()
+{
+    FMenuShownByTray = platform::trayShell().setIconMenu(this, FPopupMenu);
+}
+
 void TNotifyIcon::setIcon(const QIcon &icon)
 {
     FIcon = icon;
@@ -47,11 +59,13 @@ void TNotifyIcon::setToolTip(const QString &tip)
 bool TNotifyIcon::AddIcon()
 {
     QPointer<TNotifyIcon> self(this);
-    return platform::trayShell().addIcon(this, FIcon, trayTip(FToolTip),
-                                         [self](platform::TrayMessage m) {
-                                             if (self)
-                                                 self->WMNotifyIcon(m);
-                                         });
+    const bool added = platform::trayShell().addIcon(this, FIcon, trayTip(FToolTip),
+                                                     [self](platform::TrayMessage m) {
+                                                         if (self)
+                                                             self->WMNotifyIcon(m);
+                                                     });
+    HandMenuToTray();
+    return added;
 }
 
 bool TNotifyIcon::ModifyIcon()
@@ -61,6 +75,7 @@ bool TNotifyIcon::ModifyIcon()
 
 bool TNotifyIcon::DeleteIcon()
 {
+    FMenuShownByTray = false;
     return platform::trayShell().deleteIcon(this);
 }
 
@@ -88,7 +103,7 @@ void TNotifyIcon::WMNotifyIcon(platform::TrayMessage message)
 void TNotifyIcon::HandleRightClick()
 {
     QPointer<TNotifyIcon> self(this);
-    if (FPopupMenu)
+    if (FPopupMenu && !FMenuShownByTray)
         popupMenu(FPopupMenu);
     // The menu may have ended the program's use of this icon.
     if (self)

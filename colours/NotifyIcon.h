@@ -27,9 +27,10 @@ public:
     void setIcon(const QIcon &icon);
     QString ToolTip() const { return FToolTip; }
     void setToolTip(const QString &tip);
-    // Referenced, not owned.
+    // Referenced, not owned. Also handed to the tray, so that trays which draw menus
+    // themselves show it on a right-click.
     QMenu *PopupMenu() const { return FPopupMenu; }
-    void setPopupMenu(QMenu *menu) { FPopupMenu = menu; }
+    void setPopupMenu(QMenu *menu);
 
     // A mouse message from the tray for this icon.
     void WMNotifyIcon(platform::TrayMessage message);
@@ -38,7 +39,8 @@ signals:
     void OnClick();
     void OnDblClick();
     void OnMouseMove();
-    // After the popup menu, if any, has closed.
+    // After the popup menu, if any, has closed (where the tray shows the menu
+    // itself: once the menu is up).
     void OnRightClick();
 
 protected:
@@ -50,11 +52,13 @@ private:
     bool ModifyIcon();
     bool DeleteIcon();
     void HandleRightClick();
+    void HandMenuToTray();
 
     bool FVisible = false;
     QIcon FIcon;
     QString FToolTip;
     QPointer<QMenu> FPopupMenu;
+    bool FMenuShownByTray = false;
 };
 
 } // namespace tintora

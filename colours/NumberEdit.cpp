@@ -69,6 +69,11 @@ bool isExitReason(Qt::FocusReason reason)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+bool isAutoSelectReason(Qt::FocusReason reason)
+{
+    return reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason;
+}
+
 TNumberEdit::TNumberEdit(QWidget *parent) : QLineEdit(parent)
 {
     setValidator(new DigitsValidator(this));
@@ -111,6 +116,13 @@ void TNumberEdit::keyReleaseEvent(QKeyEvent *event)
 {
     FKeyDown = false;
     QLineEdit::keyReleaseEvent(event);
+}
+
+void TNumberEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (isAutoSelectReason(event->reason()))
+        selectAll();
 }
 
 void TNumberEdit::focusOutEvent(QFocusEvent *event)

@@ -16,6 +16,9 @@ QString digitsOnly(const QString &text);
 // The focus moving to another control of the same window; losing the window's
 // activation or opening a menu is no exit.
 bool isExitReason(Qt::FocusReason reason);
+// Whether a field receiving the focus for this reason selects its whole text, so
+// that typing replaces it: yes, unless a click placed the caret or a menu closed.
+bool isAutoSelectReason(Qt::FocusReason reason);
 
 // A single-line field for whole numbers: digits only (typed or pasted), aligned left
 // or right, optionally kept zero-padded to MaxLength while no key is held.
@@ -41,6 +44,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 

@@ -1,11 +1,25 @@
 #include "platform/TrayShell.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHash>
+#include <QMenu>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
+
+#include <memory>
 
 namespace platform {
 
 namespace {
+
+qint64 steadyMsecs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
 
 class QtTrayShell : public TrayShell
 {
@@ -19,16 +33,16 @@ public:
             return false;
         auto *tray = new QSystemTrayIcon(icon);
         tray->setToolTip(tip);
-        // No context menu is given to Qt: the owner shows its own, so that its
-        // right-click event can follow the menu.
+        auto pairing = std::make_shared<ActivationPairing>(
+            QGuiApplication::styleHints()->mouseDoubleClickInterval());
         QObject::connect(tray, &QSystemTrayIcon::activated, tray,
-                         [receiver](QSystemTrayIcon::ActivationReason reason) {
+                         [receiver, pairing](QSystemTrayIcon::ActivationReason reason) {
                              switch (reason) {
                              case QSystemTrayIcon::Trigger:
-                                 receiver(TrayMessage::LeftButtonDown);
+                                 receiver(pairing->activated(steadyMsecs()));
                                  break;
                              case QSystemTrayIcon::DoubleClick:
-                                 receiver(TrayMessage::LeftButtonDoubleClick);
+                                 receiver(pairing->doubleClicked());
                                  break;
                              case QSystemTrayIcon::Context:
                                  receiver(TrayMessage::RightButtonUp);
@@ -67,6 +81,17 @@ public:
         return true;
     }
 
+    bool setIconMenu(const void *key, QMenu *menu) override
+    {
+        QSystemTrayIcon *tray = m_icons.value(key);
+        if (!tray)
+            return false;
+        // An XEmbed tray icon pops this menu up itself on a right press; a D-Bus
+        // tray host draws it from the exported copy.
+        tray->setContextMenu(menu);
+        return menu != nullptr;
+    }
+
 private:
     QHash<const void *, QSystemTrayIcon *> m_icons;
 };
@@ -79,6 +104,23 @@ TrayShell *&current()
 }
 
 } // namespace
+
+TrayMessage ActivationPairing::activated(qint64 msecs)
+{
+    if (m_pending && msecs - m_last >= 0 && msecs - m_last <= m_interval) {
+        m_pending = false;
+        return TrayMessage::LeftButtonDoubleClick;
+    }
+    m_pending = true;
+    m_last = msecs;
+    return TrayMessage::LeftButtonDown;
+}
+
+TrayMessage ActivationPairing::doubleClicked()
+{
+    m_pending = false;
+    return TrayMessage::LeftButtonDoubleClick;
+}
 
 TrayShell &trayShell()
 {
@@ -124,6 +166,24 @@ bool TrayRecorder::deleteIcon(const void *key)
             return true;
         }
     return false;
+}
+
+bool TrayRecorder::setIconMenu(const void *key, QMenu *menu)
+{
+    for (Entry &e : m_icons)
+        if (e.key == key) {
+            e.menu = menu;
+            return showsMenus && menu;
+        }
+    return false;
+}
+
+QMenu *TrayRecorder::menuOf(const void *key) const
+{
+    for (const Entry &e : m_icons)
+        if (e.key == key)
+            return e.menu;
+    return nullptr;
 }
 
 bool TrayRecorder::send(const void *key, TrayMessage message)

@@ -81,6 +81,8 @@ private slots:
     void startState();
     void typingHex_data();
     void typingHex();
+    void typingReplacesWhatFocusSelected_data();
+    void typingReplacesWhatFocusSelected();
     void hexConversion_data();
     void hexConversion();
     void componentConversion_data();
@@ -151,6 +153,42 @@ void TestColourWindow::typingHex()
     QCOMPARE(f.w.edHex->text(), shown);
     // Nothing else follows until the field is left.
     QCOMPARE(f.w.edRed->text(), QStringLiteral("0"));
+}
+
+void TestColourWindow::typingReplacesWhatFocusSelected_data()
+{
+    // How the hex field came to have the focus; the user then types a colour.
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("at start") << "start" << "FF8000";
+    QTest::newRow("Show from the tray") << "show" << "FF8000";
+    QTest::newRow("Tab from the blue field") << "tab" << "FF8000";
+    QTest::newRow("a click places the caret instead") << "click" << "000000";
+}
+
+void TestColourWindow::typingReplacesWhatFocusSelected()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, shown);
+    Fixture f;
+    if (how == QLatin1String("show")) {
+        f.w.close();
+        f.tray.send(f.w.NotifyIcon, TrayMessage::LeftButtonDoubleClick);
+        // The offscreen platform does not activate a window shown again; a desktop does.
+        if (!QApplication::activeWindow())
+            QApplication::setActiveWindow(&f.w);
+    } else if (how == QLatin1String("tab")) {
+        f.w.edBlue->setFocus(Qt::MouseFocusReason);
+        // Tab runs on from the blue field through the rest and round to the hex field.
+        for (int i = 0; i < 20 && QApplication::focusWidget() != f.w.edHex; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    } else if (how == QLatin1String("click")) {
+        f.w.edRed->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(f.w.edHex, Qt::LeftButton, {}, QPoint(f.w.edHex->width() - 3, 5));
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), f.w.edHex);
+    QTest::keyClicks(f.w.edHex, QStringLiteral("ff8000"));
+    QCOMPARE(f.w.edHex->text(), shown);
 }
 
 void TestColourWindow::hexConversion_data()

@@ -43,6 +43,7 @@ private slots:
     void mouseMessages();
     void rightClickWithoutMenu();
     void rightClickAfterMenu();
+    void menuHandedToTray();
 };
 
 void TestNotifyIcon::addOnceRemoveOnce()
@@ -199,6 +200,33 @@ void TestNotifyIcon::rightClickAfterMenu()
     tray.send(&icon, TrayMessage::RightButtonUp);
     QVERIFY(menuWasOpen);
     QCOMPARE(order, (QStringList{"menu", "show", "right"}));
+}
+
+void TestNotifyIcon::menuHandedToTray()
+{
+    // A tray that draws the menu itself gets it when the icon is added and when it
+    // changes; a right-click then leaves the showing to the tray.
+    TrayRecorder tray;
+    tray.showsMenus = true;
+    QWidget owner;
+    QMenu first(&owner), second(&owner);
+    TNotifyIcon icon;
+    icon.setPopupMenu(&first);
+    icon.setVisible(true);
+    QCOMPARE(tray.menuOf(&icon), &first);
+    icon.setPopupMenu(&second);
+    QCOMPARE(tray.menuOf(&icon), &second);
+    QSignalSpy right(&icon, &TNotifyIcon::OnRightClick);
+    bool menuOpened = false;
+    QTimer::singleShot(50, [&] {
+        menuOpened = QApplication::activePopupWidget() != nullptr;
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    tray.send(&icon, TrayMessage::RightButtonUp);
+    QCOMPARE(right.count(), 1);
+    QTest::qWait(100);
+    QVERIFY(!menuOpened);
 }
 
 QTEST_MAIN(TestNotifyIcon)

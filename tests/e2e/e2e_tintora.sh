@@ -1,31 +1,51 @@
 #!/usr/bin/env bash
-# The colour tool with a tray host: a typed hex value is converted (the colour panel
-# shows it), closing the window hides it to the tray, and the program goes on.
+# The colour tool with an XEmbed tray host: a colour typed at start replaces the one
+# shown (the colour panel shows it), closing the window hides it to the tray and the
+# program goes on, a double click on the icon brings it back with the focus in the hex
+# field, and Exit from the icon's menu ends the program.
 source "$(dirname "$0")/lib.sh"
 start_x 1024x768
 trayer --edge top --align right --widthtype pixel --width 64 --height 24 >/dev/null 2>&1 &
 E2E_PIDS+=($!)
 sleep 1
-"$SUITE_BUILD_DIR/bin/Tintora" 2>"$E2E_TMP/tintora.err" &
-tool=$!
-E2E_PIDS+=("$tool")
-win=$(wait_window Tintora) || fail "no Tintora window"
+import -window root -crop 1024x30+0+0 "$E2E_TMP/empty-tray.png"
+start_watched tintora "$SUITE_BUILD_DIR/bin/Tintora"
+tool=$WATCHED
+win=$(wait_window Tintora 10 "$tool") || fail "no Tintora window"
 sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$win")"
-# Without a window manager nothing gives the window the keyboard: click into the hex
-# field, select what it holds and type a colour over it.
-click_at $(( X + 194 )) $(( Y + 25 ))
-key ctrl+a
+
+
+# Nothing is clicked or selected first: the hex field has the focus, all selected.
 xdotool type --delay 30 ff8000
 key Return
-sleep 0.5
 shot "$SUITE_BUILD_DIR/e2e-tintora.png"
-colour=$(pixel $(( X + 45 )) $(( Y + 25 )))
-[ "${colour,,}" = "ff8000" ] || fail "the colour panel shows #$colour, not #ff8000"
-pass "typed hex value is converted"
+tintora_shows "$win" ff8000 || fail "a colour typed at start did not replace the old one"
+pass "a colour typed at start is converted"
+
+# Where the icon is: what changed in the tray since it was empty.
+import -window root -crop 1024x30+0+0 "$E2E_TMP/tray.png"
+icon=$(changed_centre "$E2E_TMP/empty-tray.png" "$E2E_TMP/tray.png" 64) ||
+  fail "the icon was not found in the tray"
+read -r ix iy <<< "$icon"
 
 "$SUITE_BUILD_DIR/tests/xclose" "$win"
 wait_gone Tintora 5 || fail "closing did not hide the window"
 sleep 0.5
 kill -0 "$tool" || fail "closing the window ended the program"
 pass "closing hides the window to the tray and the program goes on"
+
+xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 120 1
+win=$(wait_window Tintora 5) || fail "a double click on the icon did not bring the window back"
+sleep 0.5
+xdotool type --delay 30 0000ff
+key Return
+tintora_shows "$win" 0000ff || fail "after the double click the focus was not in the hex field, all selected"
+pass "a double click on the icon shows the window with the focus in the hex field"
+
+xdotool mousemove "$ix" "$iy" click 3
+sleep 0.5
+key Up
+key Return
+wait_exit "$tool" 5 || fail "Exit from the icon's menu did not end the program"
+[ "$(how_ended tintora)" = "exit 0" ] || fail "Tintora ended with $(how_ended tintora)"
+pass "Exit from the icon's menu ends the program"

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The colour tool on a tray that hosts icons over D-Bus (StatusNotifierItem), as Xfce,
+# Plasma, LXQt and GNOME's extension do: Xfce's own panel with its tray, on a session
+# bus of the test's own where nothing else can be started. A colour is typed at once,
+# closing the window hides it, a double click on the icon brings it back with the focus
+# in the hex field, and Exit from the menu the panel draws ends the program and takes
+# the icon away.
+source "$(dirname "$0")/lib.sh"
+for tool in xfce4-panel xfwm4 dbus-daemon dbus-send; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+xfconfd=$(ls /usr/lib/*/xfce4/xfconf/xfconfd 2>/dev/null | head -n1)
+[ -x "$xfconfd" ] || fail "xfconfd is not installed"
+start_x 1024x768
+
+# A private session bus: no service folders, so nothing is started on demand.
+mkdir -p "$E2E_TMP/bus" "$E2E_TMP/config/xfce4/xfconf/xfce-perchannel-xml" "$E2E_TMP/runtime"
+chmod 700 "$E2E_TMP/runtime"
+cat > "$E2E_TMP/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$E2E_TMP/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+dbus-daemon --config-file="$E2E_TMP/bus.conf" --nofork --print-address=1 >"$E2E_TMP/bus.address" 2>/dev/null &
+E2E_PIDS+=($!)
+for _ in $(seq 50); do [ -s "$E2E_TMP/bus.address" ] && break; sleep 0.1; done
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus.address")
+[ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "the private session bus did not start"
+export DBUS_SESSION_BUS_ADDRESS
+unset SESSION_MANAGER
+export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache" XDG_DATA_HOME="$E2E_TMP/data"
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime" NO_AT_BRIDGE=1 GTK_A11Y=none GIO_USE_VFS=local
+
+# One panel along the top holding only the tray.
+cat > "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml" <<'CONF'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="32"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+CONF
+"$xfconfd" >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+xfwm4 --compositor=off >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+xfce4-panel --disable-wm-check >"$E2E_TMP/panel.log" 2>&1 &
+E2E_PIDS+=($!)
+
+sni() { # PROPERTY: a property of the panel's StatusNotifierWatcher
+  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1" 2>/dev/null
+}
+for _ in $(seq 100); do sni IsStatusNotifierHostRegistered | grep -q 'boolean true' && break; sleep 0.1; done
+sni IsStatusNotifierHostRegistered | grep -q 'boolean true' || { cat "$E2E_TMP/panel.log"; fail "the panel's tray did not come up"; }
+sleep 1
+import -window root -crop 1024x40+0+0 "$E2E_TMP/empty-panel.png"
+
+start_watched tintora "$SUITE_BUILD_DIR/bin/Tintora"
+tool=$WATCHED
+win=$(wait_window Tintora 10 "$tool") || fail "no Tintora window"
+for _ in $(seq 50); do sni RegisteredStatusNotifierItems | grep -q 'string "' && break; sleep 0.1; done
+sni RegisteredStatusNotifierItems | grep -q 'string "' || fail "Tintora's icon was not registered with the panel"
+sleep 1
+shot "$SUITE_BUILD_DIR/e2e-tray-xfce.png"
+
+# Where the icon is: what changed on the panel since it was empty.
+icon=
+for _ in $(seq 20); do
+  import -window root -crop 1024x40+0+0 "$E2E_TMP/panel.png"
+  icon=$(changed_centre "$E2E_TMP/empty-panel.png" "$E2E_TMP/panel.png" 100) && break
+  sleep 0.25
+done
+[ -n "$icon" ] || fail "the icon was not found on the panel"
+read -r ix iy <<< "$icon"
+pass "Tintora's icon is on the panel's tray at $ix,$iy"
+
+
+# The focus is in the hex field with its text selected: typing replaces it.
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+sleep 0.3
+xdotool type --delay 40 ff8000
+key Return
+tintora_shows "$win" ff8000 || fail "typing a colour at start did not replace the old one"
+pass "a colour typed at start replaces the old one without selecting it first"
+
+"$SUITE_BUILD_DIR/tests/xclose" "$win"
+wait_gone Tintora 5 || fail "closing did not hide the window"
+kill -0 "$tool" || fail "closing the window ended the program"
+
+xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 120 1
+win=$(wait_window Tintora 5) || fail "a double click on the icon did not bring the window back"
+sleep 0.5
+xdotool type --delay 40 0000ff
+key Return
+tintora_shows "$win" 0000ff || fail "after the double click the focus was not in the hex field, all selected"
+pass "a double click on the icon shows the window with the focus in the hex field"
+
+# The panel draws the program's own menu; Exit is its last entry.
+xdotool mousemove "$ix" "$iy" click 3
+sleep 1
+shot "$SUITE_BUILD_DIR/e2e-tray-xfce-menu.png"
+key Up
+sleep 0.2
+key Return
+wait_exit "$tool" 5 || fail "Exit from the panel's menu did not end the program"
+[ "$(how_ended tintora)" = "exit 0" ] || fail "Tintora ended with $(how_ended tintora)"
+for _ in $(seq 30); do sni RegisteredStatusNotifierItems | grep -q 'string "' || break; sleep 0.1; done
+! sni RegisteredStatusNotifierItems | grep -q 'string "' || fail "the icon stayed registered after the program ended"
+sleep 0.5
+import -window root -crop 1024x40+0+0 "$E2E_TMP/after.png"
+changed=$(compare -metric AE "$E2E_TMP/empty-panel.png" "$E2E_TMP/after.png" null: 2>&1 || true)
+[ "$changed" = 0 ] || fail "the icon is still drawn on the panel ($changed pixels differ)"
+pass "Exit from the panel's menu ends the program and the icon goes"
