@@ -14,12 +14,9 @@ tool=$WATCHED
 win=$(wait_window Tintora 10 "$tool") || fail "no Tintora window"
 sleep 0.5
 
-
 # Nothing is clicked or selected first: the hex field has the focus, all selected.
-xdotool type --delay 30 ff8000
-key Return
+tintora_takes "$win" ff8000 || fail "a colour typed at start did not replace the old one"
 shot "$SUITE_BUILD_DIR/e2e-tintora.png"
-tintora_shows "$win" ff8000 || fail "a colour typed at start did not replace the old one"
 pass "a colour typed at start is converted"
 
 # Where the icon is: what changed in the tray since it was empty.
@@ -34,12 +31,8 @@ sleep 0.5
 kill -0 "$tool" || fail "closing the window ended the program"
 pass "closing hides the window to the tray and the program goes on"
 
-xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 120 1
-win=$(wait_window Tintora 5) || fail "a double click on the icon did not bring the window back"
-sleep 0.5
-xdotool type --delay 30 0000ff
-key Return
-tintora_shows "$win" 0000ff || fail "after the double click the focus was not in the hex field, all selected"
+win=$(double_click_icon "$ix" "$iy") || fail "a double click on the icon did not bring the window back"
+tintora_takes "$win" 0000ff || fail "after the double click the focus was not in the hex field, all selected"
 pass "a double click on the icon shows the window with the focus in the hex field"
 
 xdotool mousemove "$ix" "$iy" click 3

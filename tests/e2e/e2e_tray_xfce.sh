@@ -97,25 +97,16 @@ done
 read -r ix iy <<< "$icon"
 pass "Tintora's icon is on the panel's tray at $ix,$iy"
 
-
 # The focus is in the hex field with its text selected: typing replaces it.
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 0.3
-xdotool type --delay 40 ff8000
-key Return
-tintora_shows "$win" ff8000 || fail "typing a colour at start did not replace the old one"
+tintora_takes "$win" ff8000 || fail "typing a colour at start did not replace the old one"
 pass "a colour typed at start replaces the old one without selecting it first"
 
 "$SUITE_BUILD_DIR/tests/xclose" "$win"
 wait_gone Tintora 5 || fail "closing did not hide the window"
 kill -0 "$tool" || fail "closing the window ended the program"
 
-xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 120 1
-win=$(wait_window Tintora 5) || fail "a double click on the icon did not bring the window back"
-sleep 0.5
-xdotool type --delay 40 0000ff
-key Return
-tintora_shows "$win" 0000ff || fail "after the double click the focus was not in the hex field, all selected"
+win=$(double_click_icon "$ix" "$iy") || fail "a double click on the icon did not bring the window back"
+tintora_takes "$win" 0000ff || fail "after the double click the focus was not in the hex field, all selected"
 pass "a double click on the icon shows the window with the focus in the hex field"
 
 # The panel draws the program's own menu; Exit is its last entry.

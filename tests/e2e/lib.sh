@@ -153,5 +153,21 @@ tintora_shows() {
   return 1
 }
 
+# tintora_takes WIN HEX: types a colour and Enter into Tintora as it stands, nothing
+# clicked or selected first; its colour panel must then show the colour.
+tintora_takes() {
+  xdotool type --delay 30 "$2"
+  key Return
+  tintora_shows "$1" "$2"
+}
+
+# double_click_icon X Y: double-clicks a tray icon and waits for Tintora's window; prints
+# its id.
+double_click_icon() {
+  xdotool mousemove "$1" "$2" click --repeat 2 --delay 120 1
+  wait_window Tintora 5 || return 1
+  sleep 0.5
+}
+
 key() { xdotool key --clearmodifiers "$@"; }
 click_at() { xdotool mousemove "$1" "$2" click 1; }
