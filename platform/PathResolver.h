@@ -8,8 +8,9 @@ namespace platform {
 // through this resolver before it reaches the file system: "\" becomes "/", an
 // exact match wins, otherwise each component takes the entry of its folder that
 // equals it ignoring case (ASCII and the Windows-1252 letters); of several such
-// entries the first in byte order. Folder listings are kept for the run and
-// listed again when a folder changes.
+// entries the first in byte order. Folder listings are kept for the run; one is
+// checked against its folder again when it lacks a name or leads to no entry, so
+// entries made or renamed later (a disk put in) are found.
 
 enum class PathMatch {
     Exact,          // the path names an entry as written (separators aside)
