@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -301,7 +302,8 @@ private:
 // Destinations whose content is never shown.
 bool isSkippedDestination(const QByteArray &w)
 {
-    static const char *const names[] = {
+    // Asked for every control word: a hash lookup, not a row of comparisons.
+    static const QSet<QByteArray> names = {
         "annotation", "atnauthor", "atnid", "author", "bkmkend", "bkmkstart", "buptim",
         "colorschememapping", "comment", "company", "creatim", "datafield", "datastore",
         "doccomm", "docvar", "falt", "fldinst", "filetbl", "footer", "footerf", "footerl",
@@ -310,10 +312,7 @@ bool isSkippedDestination(const QByteArray &w)
         "listtable", "nonesttables", "nonshppict", "objdata", "objclass", "operator", "panose",
         "pict", "pnseclvl", "printim", "private", "revtbl", "revtim", "rsidtbl", "stylesheet",
         "subject", "tc", "template", "themedata", "title", "txe", "userprops", "xe", "xmlnstbl"};
-    for (const char *n : names)
-        if (w == n)
-            return true;
-    return false;
+    return names.contains(w);
 }
 
 // Destinations behind \* that this reader does understand.
