@@ -11,7 +11,10 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace glimpo;
 
@@ -65,6 +68,8 @@ private slots:
     void centerAloneIsBlackAndSilent();
     void realPictures_data();
     void realPictures();
+    void damagedAndAbsurdPictures_data();
+    void damagedAndAbsurdPictures();
 
     void pictureRectangle_data();
     void pictureRectangle();
@@ -288,6 +293,61 @@ void TestViewer::realPictures()
     QCOMPARE(w.picture().size(), shown);
     QTEST(w.stretch(), "stretch");
     QVERIFY(!w.terminated());
+}
+
+void TestViewer::damagedAndAbsurdPictures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("cut short, stretched") << "cut" << QStringList{} << QSize(40, 20);
+    QTest::newRow("cut short, centred") << "cut" << QStringList{"-center"} << QSize(40, 20);
+    QTest::newRow("no end marker") << "unended" << QStringList{} << QSize(40, 20);
+    QTest::newRow("65000 squared in 300 bytes") << "absurd" << QStringList{} << QSize(0, 0);
+    QTest::newRow("65000 squared in 300 bytes, centred") << "absurd" << QStringList{"-center"} << QSize(0, 0);
+    QTest::newRow("more than memory holds, centred") << "memory" << QStringList{"-center"} << QSize(0, 0);
+}
+
+void TestViewer::damagedAndAbsurdPictures()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, options);
+    QFETCH(QSize, shown);
+    QFile green(QStringLiteral(SUITE_TEST_DATA "/green.jpg"));
+    QVERIFY(green.open(QIODevice::ReadOnly));
+    QByteArray bytes = green.readAll();
+    if (kind == QLatin1String("cut")) // half way through the picture data
+        bytes = bytes.left((bytes.indexOf("\xFF\xDA") + bytes.size()) / 2);
+    else if (kind == QLatin1String("unended"))
+        bytes.chop(2);
+    if (kind == QLatin1String("absurd")) {
+        const qsizetype sof = bytes.indexOf("\xFF\xC0");
+        QVERIFY(sof > 0);
+        bytes[sof + 5] = bytes[sof + 7] = char(0xFD);
+        bytes[sof + 6] = bytes[sof + 8] = char(0xE8);
+        bytes = bytes.left(300);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    // 40 x 20 at 3 bytes is 2400: too much for the picture held whole.
+    std::optional<suite::PictureMemoryLimitOverride> limit;
+    if (kind == QLatin1String("memory"))
+        limit.emplace(2399);
+
+    platform::MessageRecorder boxes;
+    TfMain w(options + QStringList{path}, suite::LoadImageFile);
+    w.waitForPicture();
+    QCOMPARE(w.picture().size(), shown);
+    if (shown.isEmpty()) {
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].text, QStringLiteral("Error loading %1").arg(path));
+    } else {
+        QVERIFY(boxes.shown.isEmpty());
+    }
 }
 
 void TestViewer::pictureRectangle_data()
