@@ -1272,7 +1272,7 @@ private:
 
     void textByte(char c)
     {
-        m_groupStart = false;
+        m_groupStart = m_starred = false;
         switch (m_state.dest) {
         case Dest::Skip:
         case Dest::Hold:

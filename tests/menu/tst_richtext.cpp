@@ -582,6 +582,7 @@ void TestRichText::destinations_data()
     QTest::newRow("\\* in mid-group means nothing") << rtf("\\pard\\plain \\*\\cs10 Shown\\par") << "Shown\n";
     QTest::newRow("\\* after text means nothing") << rtf("{x\\*\\cs10 y}") << "xy";
     QTest::newRow("\\* at group start skips") << rtf("a{\\*\\whatever b}c") << "ac";
+    QTest::newRow("\\* before text marks nothing") << rtf("a{\\*b\\i c}d") << "abcd";
     QTest::newRow("\\* after a line end at group start") << rtf("a{\r\n\\*\\whatever b}c") << "ac";
     QTest::newRow("\\object shows \\result")
         << rtf("{\\object\\objemb{\\*\\objclass Excel}{\\*\\objdata 0102}{\\result {\\b Shown result}}}")
