@@ -102,6 +102,14 @@ QString comparable(const QString &text)
     return lines.join(u'\n');
 }
 
+// The rows of the text tables: rich text and the text it shows.
+void compareShownText()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    QCOMPARE(text(*load(content)), expected);
+}
+
 QString wordProcessorFolder() { return QStringLiteral(SUITE_TEST_DATA "/wordproc"); }
 
 QByteArray rtf(const QByteArray &body)
@@ -296,9 +304,7 @@ void TestRichText::decodedText_data()
 
 void TestRichText::decodedText()
 {
-    QFETCH(QByteArray, content);
-    QFETCH(QString, expected);
-    QCOMPARE(text(*load(content)), expected);
+    compareShownText();
 }
 
 void TestRichText::paragraphs()
@@ -499,9 +505,7 @@ void TestRichText::controlSymbolsInOrder_data()
 
 void TestRichText::controlSymbolsInOrder()
 {
-    QFETCH(QByteArray, content);
-    QFETCH(QString, expected);
-    QCOMPARE(text(*load(content)), expected);
+    compareShownText();
 }
 
 void TestRichText::pictureFonts_data()
@@ -570,9 +574,7 @@ void TestRichText::codePages_data()
 
 void TestRichText::codePages()
 {
-    QFETCH(QByteArray, content);
-    QFETCH(QString, expected);
-    QCOMPARE(text(*load(content)), expected);
+    compareShownText();
 }
 
 void TestRichText::destinations_data()
@@ -594,9 +596,7 @@ void TestRichText::destinations_data()
 
 void TestRichText::destinations()
 {
-    QFETCH(QByteArray, content);
-    QFETCH(QString, expected);
-    QCOMPARE(text(*load(content)), expected);
+    compareShownText();
 }
 
 void TestRichText::listLabels_data()
@@ -633,9 +633,7 @@ void TestRichText::listLabels_data()
 
 void TestRichText::listLabels()
 {
-    QFETCH(QByteArray, content);
-    QFETCH(QString, expected);
-    QCOMPARE(text(*load(content)), expected);
+    compareShownText();
 }
 
 void TestRichText::footnoteReferences()
