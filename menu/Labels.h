@@ -6,31 +6,26 @@ namespace discora {
 
 using platform::PaintedControl;
 using platform::PaintedLabel;
+using platform::PaintedOutline;
 using platform::TColor;
 
 // Gives a label made at run time the settings of the designed menu labels: drawn
 // over the background, and an ampersand shown as itself.
 void PrepareLabel(PaintedLabel &label);
 
-// The four copies of a label that draw its outline, in this order.
+// The four copies of a label that draw its outline (above, left, below, right). One
+// control paints all four: four widgets per label made a long menu slow to start.
 struct TOutlineLabels
 {
-    PaintedLabel *above = nullptr;
-    PaintedLabel *left = nullptr;
-    PaintedLabel *below = nullptr;
-    PaintedLabel *right = nullptr;
+    PaintedOutline *copies = nullptr;
 
-    bool isEmpty() const { return !above; }
+    bool isEmpty() const { return !copies; }
 };
 
-// A hidden copy of source on window (which owns it): same font and caption, ink
-// colour, and mouseMove as its mouse-move handler so that moving over a copy acts
-// like moving over the background.
-PaintedLabel *MakeOutlineCopy(QWidget *window, const PaintedLabel &source, TColor colour,
-                              const PaintedControl::Handler &mouseMove);
-
-// Four such copies, made in the order above, left, below, right. They lie in front
-// of source until PlaceOutline brings it forward.
+// The hidden outline of source on window (which owns it), in colour, with mouseMove
+// as its mouse-move handler so that moving over a copy acts like moving over the
+// background. Made after source, it lies in front of it until PlaceOutline brings
+// source forward.
 TOutlineLabels MakeOutline(QWidget *window, const PaintedLabel &source, TColor colour,
                            const PaintedControl::Handler &mouseMove);
 

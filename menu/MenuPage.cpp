@@ -141,9 +141,7 @@ QImage MenuPage::loadPicture(const QString &path, QSize drawnAt)
 
 TOutlineLabels MenuPage::makeOutline(PaintedLabel &label, TColor colour)
 {
-    TOutlineLabels group = MakeOutline(m_canvas, label, colour, formMouseMoveHandler());
-    m_labels << group.above << group.left << group.below << group.right;
-    return group;
+    return MakeOutline(m_canvas, label, colour, formMouseMoveHandler());
 }
 
 void MenuPage::makeClickable(PaintedLabel &label, PaintedControl::Handler onClick, TColor colour)

@@ -36,7 +36,7 @@ public:
     QWidget *canvas() const { return m_canvas; }
     PaintedLabel *hovered() const { return m_hovered; }
 
-    // Every label of the page (items, title, outline copies...), in creation order.
+    // Every label of the page (items, title, special labels), in creation order.
     const QList<PaintedLabel *> &labels() const { return m_labels; }
 
     // Controls by their design names, for the layout and for tests.
@@ -98,7 +98,7 @@ protected:
     // Creates the label of item k >= 2.
     void AddItemLabel(const QString &caption, int k);
 
-    // One blank after the caption of every italic label, outline copies included.
+    // One blank after the caption of every italic label (its outline copies show it too).
     void addItalicBlanks();
 
     // The background picture and how it fills the window.

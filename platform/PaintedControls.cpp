@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace platform {
@@ -136,9 +137,9 @@ void PaintedLabel::setShowAccelChar(bool on)
     update();
 }
 
-int PaintedLabel::textFlags() const
+int PaintedLabel::textFlags(bool showAccelChar)
 {
-    return Qt::TextSingleLine | (m_showAccelChar ? Qt::TextShowMnemonic : 0);
+    return Qt::TextSingleLine | (showAccelChar ? Qt::TextShowMnemonic : 0);
 }
 
 namespace {
@@ -158,13 +159,18 @@ QString withoutMnemonics(const QString &text)
 
 } // namespace
 
-QSize PaintedLabel::textSize() const
+QSize PaintedLabel::textSize(const QFont &font, const QString &text, bool showAccelChar)
 {
-    const QFontMetrics fm(font());
-    QString measured = m_showAccelChar ? withoutMnemonics(m_text) : m_text;
+    const QFontMetrics fm(font);
+    QString measured = showAccelChar ? withoutMnemonics(text) : text;
     if (measured.isEmpty())
         measured = QStringLiteral(" ");
     return QSize(fm.horizontalAdvance(measured), fm.height());
+}
+
+QSize PaintedLabel::textSize() const
+{
+    return textSize(font(), m_text, m_showAccelChar);
 }
 
 void PaintedLabel::adjustBounds()
@@ -192,7 +198,78 @@ void PaintedLabel::paintEvent(QPaintEvent *)
         p.fillRect(rect(), toQColor(m_color));
     p.setFont(font());
     p.setPen(toQColor(m_fontColor));
-    p.drawText(rect(), int(m_alignment | Qt::AlignTop) | textFlags(), m_text);
+    p.drawText(rect(), int(m_alignment | Qt::AlignTop) | textFlags(m_showAccelChar), m_text);
+}
+
+// ---- PaintedOutline ------------------------------------------------------------
+
+PaintedOutline::PaintedOutline(QWidget *parent, const PaintedLabel &label, TColor colour)
+    : PaintedControl(parent), m_label(&label), m_fontColor(colour)
+{
+    setVisible(false);
+}
+
+QString PaintedOutline::text() const
+{
+    return m_label ? m_label->text() : QString();
+}
+
+void PaintedOutline::setFontColor(TColor colour)
+{
+    if (colour == m_fontColor)
+        return;
+    m_fontColor = colour;
+    update();
+}
+
+QRect PaintedOutline::localCopyRect(Copy copy) const
+{
+    // The label itself would stand at (w, w).
+    static constexpr QPoint offsets[] = {{1, 0}, {0, 1}, {1, 2}, {2, 1}};
+    return QRect(offsets[copy] * m_width, m_copySize);
+}
+
+QRect PaintedOutline::copyRect(Copy copy) const
+{
+    return localCopyRect(copy).translated(pos());
+}
+
+void PaintedOutline::placeAround(int width)
+{
+    if (!m_label)
+        return;
+    const QSize copySize = PaintedLabel::textSize(m_label->font(), m_label->text(), false);
+    if (width != m_width || copySize != m_copySize) {
+        m_width = width;
+        m_copySize = copySize;
+        QRegion copies;
+        for (Copy c : {Above, Left, Below, Right})
+            copies += localCopyRect(c);
+        setMask(copies);
+        update();
+    }
+    setGeometry(QRect(m_label->pos() - QPoint(width, width),
+                      copySize + QSize(2 * width, 2 * width)));
+    show();
+}
+
+void PaintedOutline::paintEvent(QPaintEvent *event)
+{
+    if (!m_label)
+        return;
+    QPainter p(this);
+    p.setFont(m_label->font());
+    p.setPen(toQColor(m_fontColor));
+    const QString text = m_label->text();
+    const int flags = Qt::AlignLeft | Qt::AlignTop | PaintedLabel::textFlags(false);
+    // In the order the copies were made, so a later one lies over an earlier one.
+    for (Copy c : {Above, Left, Below, Right}) {
+        const QRect r = localCopyRect(c);
+        if (!event->region().intersects(r))
+            continue;
+        p.setClipRect(r);
+        p.drawText(r, flags, text);
+    }
 }
 
 // ---- PaintedPicture ------------------------------------------------------------

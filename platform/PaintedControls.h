@@ -2,6 +2,7 @@
 #include "platform/Colour.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -107,13 +108,16 @@ public:
 
     // The size the label takes for its text and font.
     QSize textSize() const;
+    // The size a label with this font, caption and accelerator setting takes.
+    static QSize textSize(const QFont &font, const QString &text, bool showAccelChar);
+    // The flags the text is drawn with, alignment aside.
+    static int textFlags(bool showAccelChar);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    int textFlags() const;
     void adjustBounds();
 
     QString m_text;
@@ -123,6 +127,49 @@ private:
     bool m_autoSize = true;
     bool m_showAccelChar = false;
     Qt::Alignment m_alignment = Qt::AlignLeft;
+};
+
+// The outline of a label: its caption drawn in one colour width pixels above, left of,
+// below and right of it, exactly as four copies of the label (left-aligned, sized to
+// the text, ampersands as themselves, each clipped to its own rectangle) standing
+// there would draw it, but as one control. It takes the label's caption and font when it paints, so a caption
+// changed before placing (the italic blank) shows in the copies too.
+//
+// It covers the copies' four rectangles only (a mask): the mouse over a copy reaches
+// this control and its mouse-move handler, the corners between them pass through.
+// It is hidden until placed; later siblings, and a label brought to the front, lie in
+// front of it. Its tag is 0 and it has no click handler of its own.
+class PaintedOutline : public PaintedControl
+{
+    Q_OBJECT
+public:
+    enum Copy { Above, Left, Below, Right };
+
+    PaintedOutline(QWidget *parent, const PaintedLabel &label, TColor colour);
+
+    const PaintedLabel *label() const { return m_label; }
+    // The caption the copies show (the label's).
+    QString text() const;
+    TColor fontColor() const { return m_fontColor; }
+    void setFontColor(TColor colour);
+    int outlineWidth() const { return m_width; }
+
+    // Sets the copies width pixels around the label where it stands now, at the size
+    // of its caption, and shows them.
+    void placeAround(int width);
+    // Where a copy stands, in the parent's coordinates (valid once placed).
+    QRect copyRect(Copy copy) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect localCopyRect(Copy copy) const;
+
+    QPointer<const PaintedLabel> m_label;
+    TColor m_fontColor = 0;
+    int m_width = 0;
+    QSize m_copySize;
 };
 
 // A picture. Drawn at the top-left corner, or centred (center), or scaled to the

@@ -4,6 +4,30 @@
 
 using namespace discora;
 
+namespace {
+constexpr PaintedOutline::Copy kCopies[] = {PaintedOutline::Above, PaintedOutline::Left,
+                                            PaintedOutline::Below, PaintedOutline::Right};
+
+// A window with one label at (100, 50), in the look of an item.
+struct LabelWindow
+{
+    explicit LabelWindow(const QString &caption, bool italic = false) : label(&window, caption)
+    {
+        window.resize(400, 200);
+        QPalette pal = window.palette();
+        pal.setColor(QPalette::Window, QColor(0x10, 0x18, 0x30));
+        window.setPalette(pal);
+        window.setAutoFillBackground(true);
+        PrepareLabel(label);
+        label.setFontSpec(QStringLiteral("DejaVu Sans"), 18, true, italic);
+        label.setFontColor(0xE0E0E0);
+        label.move(100, 50);
+    }
+    QWidget window;
+    PaintedLabel label;
+};
+}
+
 class TestLabels : public QObject
 {
     Q_OBJECT
@@ -12,6 +36,9 @@ private slots:
     void makeOutline();
     void placeOutline_data();
     void placeOutline();
+    void drawnAsFourCopies_data();
+    void drawnAsFourCopies();
+    void mouseOverTheCopies();
 };
 
 void TestLabels::prepareLabel()
@@ -29,40 +56,34 @@ void TestLabels::prepareLabel()
 
 void TestLabels::makeOutline()
 {
-    QWidget window;
-    PaintedLabel label(&window, QStringLiteral("Photos"));
-    label.setFontSpec(QStringLiteral("DejaVu Sans"), 18, true, true);
-    label.setFontColor(0xE0E0E0);
-    label.move(100, 50);
+    LabelWindow w(QStringLiteral("Photos"), true);
     int backgroundMoves = 0;
-    const TOutlineLabels group = MakeOutline(&window, label, 0x0000FF,
+    const TOutlineLabels group = MakeOutline(&w.window, w.label, 0x0000FF,
                                              [&](PaintedControl &) { ++backgroundMoves; });
+    QVERIFY(!group.isEmpty());
+    PaintedOutline *copies = group.copies;
+    const auto children = w.window.findChildren<PaintedControl *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(children.size(), 2); // one control for the four copies, made after the label
+    QCOMPARE(children[1], copies);
+    QVERIFY(!copies->visible());
+    QCOMPARE(copies->text(), w.label.text());
+    QCOMPARE(copies->fontColor(), TColor(0x0000FF));
+    QCOMPARE(copies->tag(), 0);
+    QVERIFY(!copies->hasOnClick());
+    copies->mouseMoved();
+    QCOMPARE(backgroundMoves, 1);
+    QCOMPARE(w.label.fontColor(), TColor(0xE0E0E0)); // only the copies are in the outline colour
 
-    const QList<PaintedLabel *> copies{group.above, group.left, group.below, group.right};
-    const auto children = window.findChildren<PaintedLabel *>(Qt::FindDirectChildrenOnly);
-    QCOMPARE(children.size(), 5);
-    for (int i = 0; i < 4; ++i) {
-        PaintedLabel *copy = copies[i];
-        QCOMPARE(children[i + 1], copy); // made in the order above, left, below, right
-        QVERIFY(!copy->visible());
-        QCOMPARE(copy->text(), label.text());
-        QCOMPARE(copy->font(), label.font());
-        QCOMPARE(copy->size(), label.size());
-        QCOMPARE(copy->fontColor(), TColor(0x0000FF));
-        QCOMPARE(copy->tag(), 0);
-        QVERIFY(copy->transparent());
-        QVERIFY(!copy->hasOnClick());
-        copy->mouseMoved();
-    }
-    QCOMPARE(backgroundMoves, 4);
-    QCOMPARE(label.fontColor(), TColor(0xE0E0E0)); // only the copies are recoloured
+    // A caption changed before placing (the italic blank) is what the copies show.
+    w.label.setText(w.label.text() + QLatin1Char(' '));
+    QCOMPARE(copies->text(), QStringLiteral("Photos "));
 
     // Until placed, the copies lie in front of their label.
-    group.above->move(label.pos());
-    group.above->show();
-    QCOMPARE(window.childAt(label.pos() + QPoint(2, 2)), group.above);
-    PlaceOutline(label, group, 1);
-    QCOMPARE(window.childAt(label.pos() + QPoint(2, 2)), &label);
+    copies->placeAround(1);
+    const QPoint inside = w.label.pos() + QPoint(w.label.width() / 2, w.label.height() / 2);
+    QCOMPARE(w.window.childAt(inside), copies);
+    PlaceOutline(w.label, group, 1);
+    QCOMPARE(w.window.childAt(inside), &w.label);
 }
 
 void TestLabels::placeOutline_data()
@@ -85,18 +106,91 @@ void TestLabels::placeOutline()
     QFETCH(QPoint, right);
     QWidget window;
     PaintedLabel label(&window, QStringLiteral("Exit"));
+    PrepareLabel(label);
     const TOutlineLabels group = MakeOutline(&window, label, 0, nullptr);
     label.move(100, 50);
     PlaceOutline(label, group, width);
-    QCOMPARE(group.above->pos(), above);
-    QCOMPARE(group.left->pos(), left);
-    QCOMPARE(group.below->pos(), below);
-    QCOMPARE(group.right->pos(), right);
-    for (PaintedLabel *copy : {group.above, group.left, group.below, group.right})
-        QVERIFY(copy->visible());
+    const PaintedOutline &copies = *group.copies;
+    QCOMPARE(copies.copyRect(PaintedOutline::Above).topLeft(), above);
+    QCOMPARE(copies.copyRect(PaintedOutline::Left).topLeft(), left);
+    QCOMPARE(copies.copyRect(PaintedOutline::Below).topLeft(), below);
+    QCOMPARE(copies.copyRect(PaintedOutline::Right).topLeft(), right);
+    for (PaintedOutline::Copy c : kCopies)
+        QCOMPARE(copies.copyRect(c).size(), label.size());
+    QVERIFY(copies.visible());
+    QCOMPARE(copies.outlineWidth(), width);
+
+    // Placed again after the label moved: the copies follow.
+    label.move(10, 20);
+    PlaceOutline(label, group, width);
+    QCOMPARE(copies.copyRect(PaintedOutline::Left).topLeft(), QPoint(10 - width, 20));
 
     // An item without an outline group is left alone.
     PlaceOutline(label, TOutlineLabels{}, width);
+}
+
+void TestLabels::drawnAsFourCopies_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<int>("width");
+    QTest::newRow("upright, 1 pixel") << "Read me" << false << 1;
+    QTest::newRow("italic overhang, 3 pixels") << "Tom & Jerry: staff" << true << 3;
+}
+
+// The outline looks exactly like the four copies the menu used to make: labels of
+// their own, each clipped to its own rectangle, made above, left, below, right.
+void TestLabels::drawnAsFourCopies()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, italic);
+    QFETCH(int, width);
+
+    LabelWindow painted(caption, italic);
+    const TOutlineLabels group = MakeOutline(&painted.window, painted.label, 0x2040FF, nullptr);
+    PlaceOutline(painted.label, group, width);
+
+    LabelWindow copies(caption, italic);
+    const QPoint offsets[] = {{0, -width}, {-width, 0}, {0, width}, {width, 0}};
+    for (const QPoint &offset : offsets) {
+        auto *copy = new PaintedLabel(&copies.window, caption);
+        PrepareLabel(*copy);
+        copy->setFont(copies.label.font());
+        copy->setFontColor(0x2040FF);
+        copy->move(copies.label.pos() + offset);
+    }
+    copies.label.raise();
+
+    const QImage expected = copies.window.grab().toImage();
+    const QImage actual = painted.window.grab().toImage();
+    QCOMPARE(actual, expected);
+    // And the outline really shows: the picture differs from the label alone.
+    group.copies->hide();
+    QVERIFY(painted.window.grab().toImage() != expected);
+}
+
+// Moves as the mouse makes them: over a copy the outline's handler runs, over the
+// label the label's, and the corners between two copies belong to neither.
+void TestLabels::mouseOverTheCopies()
+{
+    LabelWindow w(QStringLiteral("Photos"));
+    int copyMoves = 0, labelMoves = 0;
+    w.label.setOnMouseMove([&](PaintedControl &) { ++labelMoves; });
+    const TOutlineLabels group = MakeOutline(&w.window, w.label, 0, [&](PaintedControl &) { ++copyMoves; });
+    PlaceOutline(w.label, group, 2);
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+
+    const QRect l = w.label.geometry();
+    QTest::mouseMove(&w.window, QPoint(l.right() + 1, l.center().y())); // right copy, beside the label
+    QCOMPARE(copyMoves, 1);
+    QCOMPARE(labelMoves, 0);
+    QTest::mouseMove(&w.window, l.center());
+    QCOMPARE(labelMoves, 1);
+    QTest::mouseMove(&w.window, QPoint(l.center().x(), l.top() - 2)); // the copy above
+    QCOMPARE(copyMoves, 2);
+    QCOMPARE(w.window.childAt(l.topLeft() - QPoint(1, 1)), nullptr); // a corner: the window
+    QCOMPARE(w.window.childAt(l.bottomRight() + QPoint(1, 1)), nullptr);
 }
 
 QTEST_MAIN(TestLabels)

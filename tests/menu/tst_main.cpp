@@ -72,7 +72,7 @@ void TestMain::buildsItemsAndCaptions()
     QCOMPARE(w.lblItem(3)->cursor().shape(), Qt::ArrowCursor);
     // Outline copies come with their labels and take the italic blank too.
     QVERIFY(!w.outline(2).isEmpty());
-    QCOMPARE(w.outline(2).left->text(), QStringLiteral("readme "));
+    QCOMPARE(w.outline(2).copies->text(), QStringLiteral("readme "));
     QVERIFY(w.outline(129).isEmpty());
 
     showAt(w, 1024, 768);
@@ -85,9 +85,10 @@ void TestMain::buildsItemsAndCaptions()
     }
     // The outline copies stand one pixel around their label, the label in front.
     const TOutlineLabels &o = w.outline(2);
-    QCOMPARE(o.left->pos(), w.lblItem(2)->pos() - QPoint(1, 0));
-    QCOMPARE(o.below->pos(), w.lblItem(2)->pos() + QPoint(0, 1));
-    QVERIFY(o.left->isVisible());
+    QCOMPARE(o.copies->copyRect(PaintedOutline::Left).topLeft(), w.lblItem(2)->pos() - QPoint(1, 0));
+    QCOMPARE(o.copies->copyRect(PaintedOutline::Below).topLeft(), w.lblItem(2)->pos() + QPoint(0, 1));
+    QVERIFY(o.copies->isVisible());
+    QCOMPARE(w.canvas()->childAt(w.lblItem(2)->geometry().center()), w.lblItem(2));
     // The bottom line.
     QCOMPARE(w.lblAbout()->x(), 30);
     QCOMPARE(w.lblAbout()->y(), 768 - w.lblAbout()->height() - 30);
@@ -147,9 +148,10 @@ void TestMain::hoverMovesAndClears()
     QCOMPARE(w.lblItem(1)->fontColor(), c.itemsColor);
     QCOMPARE(w.lblItem(2)->fontColor(), c.itemsHoverColor);
     // Onto an outline copy: the highlight ends and the copy keeps its colour.
-    w.outline(2).right->mouseMoved();
+    const QRect item2 = w.lblItem(2)->geometry();
+    QTest::mouseMove(w.canvas(), QPoint(item2.right() + 1, item2.center().y())); // its right copy
     QCOMPARE(w.lblItem(2)->fontColor(), c.itemsColor);
-    QCOMPARE(w.outline(2).right->fontColor(), c.itemsOutlineColor);
+    QCOMPARE(w.outline(2).copies->fontColor(), c.itemsOutlineColor);
     QVERIFY(!w.hovered());
     // Special labels use the special colours; a caption-only row ends a highlight.
     w.lblExit()->mouseMoved();
