@@ -55,7 +55,7 @@ void TfAlbums::ReadConfig()
 
     outlineItem(1);
     if (m_cfg.titleOutline)
-        setOutline(129, makeOutline(*m_lblTitle, m_cfg.titleOutlineColor));
+        setTitleOutline(makeOutline(*m_lblTitle, m_cfg.titleOutlineColor));
 
     addItemRows();
     addItalicBlanks();
@@ -82,7 +82,7 @@ void TfAlbums::FormResize()
     if (!out.titleVisible)
         m_lblTitle->setVisible(false);
     else if (m_cfg.titleOutline)
-        PlaceOutline(*m_lblTitle, outline(129), m_cfg.titleOutlineWidth);
+        PlaceOutline(*m_lblTitle, titleOutline(), m_cfg.titleOutlineWidth);
     m_lblBack->move(out.back);
     const int bottom = placeItems(out.rows);
     m_lblBack->raise();

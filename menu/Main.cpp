@@ -199,11 +199,11 @@ void TfMain::ReadConfig()
         setOutline(0, makeOutline(*m_lblAdditional, files[0].isEmpty() ? m_cfg.specialOutlineColor
                                                                          : m_cfg.itemsOutlineColor));
         outlineItem(1);
-        setOutline(131, makeOutline(*m_lblExit, m_cfg.specialOutlineColor));
+        m_exitOutline = makeOutline(*m_lblExit, m_cfg.specialOutlineColor);
     }
     if (m_cfg.titleOutline) {
-        setOutline(129, makeOutline(*m_lblTitle, m_cfg.titleOutlineColor));
-        setOutline(130, makeOutline(*m_lblSubtitle, m_cfg.titleOutlineColor));
+        setTitleOutline(makeOutline(*m_lblTitle, m_cfg.titleOutlineColor));
+        m_subtitleOutline = makeOutline(*m_lblSubtitle, m_cfg.titleOutlineColor);
     }
 
     addItemRows();
@@ -257,7 +257,7 @@ void TfMain::FormResize()
     m_imgNoSound->move(out.sound);
     m_lblExit->move(out.exit);
     if (m_cfg.itemsOutline)
-        PlaceOutline(*m_lblExit, outline(131), m_cfg.itemsOutlineWidth);
+        PlaceOutline(*m_lblExit, m_exitOutline, m_cfg.itemsOutlineWidth);
     m_pnlAbout->move(out.panel);
     m_pnlAbout->resize(out.panelWidth, m_pnlAbout->height());
 
@@ -270,9 +270,9 @@ void TfMain::FormResize()
         m_lblTitle->setVisible(false);
         m_lblSubtitle->setVisible(false);
     } else if (m_cfg.titleOutline) {
-        PlaceOutline(*m_lblTitle, outline(129), m_cfg.titleOutlineWidth);
+        PlaceOutline(*m_lblTitle, titleOutline(), m_cfg.titleOutlineWidth);
         if (!captionEmpty(m_lblSubtitle))
-            PlaceOutline(*m_lblSubtitle, outline(130), m_cfg.titleOutlineWidth);
+            PlaceOutline(*m_lblSubtitle, m_subtitleOutline, m_cfg.titleOutlineWidth);
     }
 
     int bottom = placeItems(out.rows);

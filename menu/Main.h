@@ -60,6 +60,8 @@ public:
     PaintedPicture *imgSound() const { return m_imgSound; }
     PaintedPicture *imgNoSound() const { return m_imgNoSound; }
     QFrame *pnlAbout() const { return m_pnlAbout; }
+    const TOutlineLabels &subtitleOutline() const { return m_subtitleOutline; }
+    const TOutlineLabels &exitOutline() const { return m_exitOutline; }
 
     QStringList stateLines() const override;
 
@@ -107,6 +109,8 @@ private:
     QFrame *m_pnlAbout = nullptr;
     PaintedLabel *m_lblInformation = nullptr;
     PaintedLabel *m_lblAboutProgram = nullptr;
+    TOutlineLabels m_subtitleOutline;
+    TOutlineLabels m_exitOutline;
     QImage m_soundPicture, m_noSoundPicture;
     std::unique_ptr<SoundPlayer> m_player;
     std::unique_ptr<BackgroundSound> m_sound;

@@ -43,8 +43,9 @@ public:
     PaintedLabel *lblItem(int k) const { return m_items.value(k); }
     PaintedPicture *imgBullet(int k) const { return m_bullets.value(k); }
     PaintedPicture *imgBackground() const { return m_imgBackground; }
-    // Outline groups: 0 additional item, 1..128 items, 129 title, 130 subtitle, 131 exit.
-    const TOutlineLabels &outline(int index) const { return m_outlines[size_t(index)]; }
+    // Outline groups of the rows: 0 the additional item, 1..128 the items.
+    const TOutlineLabels &outline(int k) const { return m_outlines[size_t(k)]; }
+    const TOutlineLabels &titleOutline() const { return m_titleOutline; }
     int itemsGap() const { return m_itemsGap; }
     int maxItemWidth() const { return m_maxItemWidth; }
 
@@ -80,7 +81,8 @@ protected:
     // decoded at a reduced size that still covers it.
     static QImage loadPicture(const QString &path, QSize drawnAt = QSize());
     TOutlineLabels makeOutline(PaintedLabel &label, TColor colour);
-    void setOutline(int index, const TOutlineLabels &group) { m_outlines[size_t(index)] = group; }
+    void setOutline(int k, const TOutlineLabels &group) { m_outlines[size_t(k)] = group; }
+    void setTitleOutline(const TOutlineLabels &group) { m_titleOutline = group; }
 
     // A label that reacts: click handler, hover handler, hand cursor, item colours.
     void makeClickable(PaintedLabel &label, PaintedControl::Handler onClick, TColor colour);
@@ -153,7 +155,8 @@ private:
     PaintedPicture *m_imgBackground = nullptr;
     QList<PaintedLabel *> m_items{nullptr};     // index 0 unused
     QList<PaintedPicture *> m_bullets{nullptr}; // index 0 unused; null where none
-    std::array<TOutlineLabels, 132> m_outlines{};
+    std::array<TOutlineLabels, 129> m_outlines{};
+    TOutlineLabels m_titleOutline;
     int m_itemsGap = 0;
     int m_maxItemWidth = 0;
 };

@@ -73,7 +73,8 @@ void TestMain::buildsItemsAndCaptions()
     // Outline copies come with their labels and take the italic blank too.
     QVERIFY(!w.outline(2).isEmpty());
     QCOMPARE(w.outline(2).copies->text(), QStringLiteral("readme "));
-    QVERIFY(w.outline(129).isEmpty());
+    QVERIFY(w.titleOutline().isEmpty());
+    QVERIFY(!w.exitOutline().isEmpty());
 
     showAt(w, 1024, 768);
     // Rows stand below each other at one pitch, centred without bullets.
