@@ -98,10 +98,7 @@ QString DiskPromptName(const QString &path)
     const qsizetype star = path.indexOf(QLatin1String("*.*"));
     if (star >= 0)
         return path.left(star);
-    qsizetype cut = -1;
-    for (const QChar sep : {u'/', u'\\', u':'})
-        cut = std::max(cut, path.lastIndexOf(sep));
-    return path.mid(cut + 1);
+    return platform::fileNamePart(path);
 }
 
 QString launcherFileName(const QString &title)

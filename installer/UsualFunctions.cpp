@@ -4,8 +4,8 @@
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/ShellOpen.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,19 +14,6 @@
 #include <cerrno>
 
 namespace tarvik {
-
-namespace {
-
-class DesktopUrlOpener : public UrlOpener
-{
-public:
-    bool open(const QString &url) override { return QDesktopServices::openUrl(QUrl(url)); }
-};
-
-DesktopUrlOpener g_desktopOpener;
-UrlOpener *g_opener = &g_desktopOpener;
-
-} // namespace
 
 QString urlForAddress(const QString &address)
 {
@@ -39,7 +26,7 @@ QString urlForAddress(const QString &address)
 
 void OpenURL(const QString &address)
 {
-    if (!g_opener->open(urlForAddress(address)))
+    if (!platform::openUrl(QUrl(urlForAddress(address))))
         platform::messageBox(QStringLiteral("Error while running the associated program"), QStringLiteral("Error"),
                              platform::MsgIcon::Error);
 }
@@ -134,22 +121,6 @@ void ShowIOError(int code)
 {
     platform::messageBox(QStringLiteral("I/O error: ") + ioErrorText(code), ApplicationTitle,
                          platform::MsgIcon::Error);
-}
-
-UrlOpenerRecorder::UrlOpenerRecorder() : m_previous(g_opener)
-{
-    g_opener = this;
-}
-
-UrlOpenerRecorder::~UrlOpenerRecorder()
-{
-    g_opener = m_previous;
-}
-
-bool UrlOpenerRecorder::open(const QString &url)
-{
-    opened.append(url);
-    return result;
 }
 
 } // namespace tarvik

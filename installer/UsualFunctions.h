@@ -46,30 +46,4 @@ int ioErrorCode(int err);
 // "I/O error: " and the text for the code, in an error box.
 void ShowIOError(int code);
 
-// The seam for handing addresses to the desktop. The default asks the desktop to
-// open them; tests install a UrlOpenerRecorder.
-class UrlOpener
-{
-public:
-    virtual ~UrlOpener() = default;
-    virtual bool open(const QString &url) = 0;
-};
-
-class UrlOpenerRecorder : public UrlOpener
-{
-public:
-    UrlOpenerRecorder();
-    ~UrlOpenerRecorder() override;
-    UrlOpenerRecorder(const UrlOpenerRecorder &) = delete;
-    UrlOpenerRecorder &operator=(const UrlOpenerRecorder &) = delete;
-
-    bool open(const QString &url) override;
-
-    QStringList opened;
-    bool result = true;
-
-private:
-    UrlOpener *m_previous;
-};
-
 } // namespace tarvik

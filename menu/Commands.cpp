@@ -3,29 +3,13 @@
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
+#include "platform/Paths.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ShellOpen.h"
 
 #include <QFileInfo>
 
 namespace discora {
-
-namespace {
-
-bool isFolderSeparator(QChar c)
-{
-    return c == u'\\' || c == u'/' || c == u':';
-}
-
-qsizetype lastFolderSeparator(const QString &path)
-{
-    for (qsizetype i = path.size() - 1; i >= 0; --i)
-        if (isFolderSeparator(path[i]))
-            return i;
-    return -1;
-}
-
-} // namespace
 
 bool IsAlbumRef(const QString &itemText, int &number)
 {
@@ -79,7 +63,7 @@ QString UnquoteFirst(const QString &commandLine)
 
 QString FileTitle(const QString &path)
 {
-    const QString name = path.mid(lastFolderSeparator(path) + 1);
+    const QString name = platform::fileNamePart(path);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? name : name.left(dot);
 }
@@ -87,7 +71,7 @@ QString FileTitle(const QString &path)
 QString CommandFolder(const QString &commandLine)
 {
     const QString program = UnquoteFirst(commandLine);
-    const QString folder = program.left(lastFolderSeparator(program) + 1);
+    const QString folder = program.left(platform::fileNameStart(program));
     if (folder.isEmpty() || !QFileInfo(platform::absoluteDiskPath(folder)).isDir())
         return QStringLiteral(".");
     return folder;

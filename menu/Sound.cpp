@@ -2,30 +2,12 @@
 
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
+#include "platform/Paths.h"
 #include "platform/SoundDevice.h"
 
 #include <QObject>
 
 namespace discora {
-
-namespace {
-
-// The text from the last dot after the last folder separator, upper-cased.
-QString upperExtension(const QString &fileName)
-{
-    qsizetype start = 0;
-    for (qsizetype i = fileName.size() - 1; i >= 0; --i) {
-        const QChar c = fileName[i];
-        if (c == u'\\' || c == u'/' || c == u':') {
-            start = i + 1;
-            break;
-        }
-    }
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot < start ? QString() : fileName.mid(dot).toUpper();
-}
-
-} // namespace
 
 SoundPlayer::~SoundPlayer()
 {
@@ -36,7 +18,7 @@ bool SoundPlayer::StartBackgroundSound(const QString &fileName, QObject *window,
 {
     if (m_playing)
         return false;
-    const QString extension = upperExtension(fileName);
+    const QString extension = platform::upperExtension(fileName);
     platform::SoundType type;
     if (extension == QLatin1String(".WAV")) {
         type = platform::SoundType::Wave;

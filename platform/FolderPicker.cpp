@@ -19,25 +19,21 @@ public:
     }
 };
 
-DialogFolderPicker g_dialogPicker;
-FolderPickerService *g_picker = &g_dialogPicker;
-
 } // namespace
+
+template <>
+FolderPickerService *&Service<FolderPickerService>::current()
+{
+    static DialogFolderPicker defaultService;
+    static FolderPickerService *inUse = &defaultService;
+    return inUse;
+}
 
 std::optional<QString> pickFolder(QWidget *owner, const QString &caption, const QString &startFolder)
 {
     // Never the current folder, which may be the disk being installed from.
-    return g_picker->pick(owner, caption, startFolder.isEmpty() ? QDir::homePath() : startFolder);
-}
-
-FolderPickerRecorder::FolderPickerRecorder() : m_previous(g_picker)
-{
-    g_picker = this;
-}
-
-FolderPickerRecorder::~FolderPickerRecorder()
-{
-    g_picker = m_previous;
+    return Service<FolderPickerService>::current()->pick(owner, caption,
+                                                         startFolder.isEmpty() ? QDir::homePath() : startFolder);
 }
 
 std::optional<QString> FolderPickerRecorder::pick(QWidget *, const QString &caption, const QString &startFolder)

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Service.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,9 @@ public:
     virtual std::optional<QString> pick(QWidget *owner, const QString &caption, const QString &startFolder) = 0;
 };
 
+template <>
+FolderPickerService *&Service<FolderPickerService>::current();
+
 // Lets the user choose an existing folder. Only folders of the file system can be
 // chosen; nothing is preselected. It opens at startFolder, or at the home folder
 // when that is empty.
@@ -28,11 +33,6 @@ std::optional<QString> pickFolder(QWidget *owner, const QString &caption, const 
 class FolderPickerRecorder : public FolderPickerService
 {
 public:
-    FolderPickerRecorder();
-    ~FolderPickerRecorder() override;
-    FolderPickerRecorder(const FolderPickerRecorder &) = delete;
-    FolderPickerRecorder &operator=(const FolderPickerRecorder &) = delete;
-
     std::optional<QString> pick(QWidget *owner, const QString &caption, const QString &startFolder) override;
 
     std::optional<QString> answer;
@@ -40,7 +40,7 @@ public:
     QStringList startFolders;
 
 private:
-    FolderPickerService *m_previous;
+    SwappedIn<FolderPickerService> m_swap{*this};
 };
 
 } // namespace platform

@@ -54,9 +54,6 @@ public:
     }
 };
 
-QtMessageBoxService g_qtService;
-MessageBoxService *g_service = &g_qtService;
-
 } // namespace
 
 QList<MessageButton> prepareMessageBox(QMessageBox &box, const MessageRequest &r)
@@ -95,6 +92,14 @@ QList<MessageButton> prepareMessageBox(QMessageBox &box, const MessageRequest &r
     return buttons;
 }
 
+template <>
+MessageBoxService *&Service<MessageBoxService>::current()
+{
+    static QtMessageBoxService defaultService;
+    static MessageBoxService *inUse = &defaultService;
+    return inUse;
+}
+
 QString messageDisplayText(const QString &text)
 {
     QString t = text;
@@ -106,17 +111,7 @@ QString messageDisplayText(const QString &text)
 
 int messageBox(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons)
 {
-    return g_service->show(MessageRequest{text, caption, icon, buttons});
-}
-
-MessageRecorder::MessageRecorder() : m_previous(g_service)
-{
-    g_service = this;
-}
-
-MessageRecorder::~MessageRecorder()
-{
-    g_service = m_previous;
+    return Service<MessageBoxService>::current()->show(MessageRequest{text, caption, icon, buttons});
 }
 
 int MessageRecorder::show(const MessageRequest &request)

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Service.h"
+
 #include <QList>
 #include <QString>
 
@@ -29,6 +31,9 @@ public:
     virtual int show(const MessageRequest &request) = 0;
 };
 
+template <>
+MessageBoxService *&Service<MessageBoxService>::current();
+
 // Shows a message box through the installed service and returns its MsgResult.
 int messageBox(const QString &text, const QString &caption, MsgIcon icon = MsgIcon::None,
                MsgButtons buttons = MsgButtons::Ok);
@@ -50,11 +55,6 @@ QString messageDisplayText(const QString &text);
 class MessageRecorder : public MessageBoxService
 {
 public:
-    MessageRecorder();
-    ~MessageRecorder() override;
-    MessageRecorder(const MessageRecorder &) = delete;
-    MessageRecorder &operator=(const MessageRecorder &) = delete;
-
     int show(const MessageRequest &request) override;
     // The first button's answer: OK, Yes, Retry or Abort.
     static int defaultAnswer(MsgButtons buttons);
@@ -63,7 +63,7 @@ public:
     QList<int> answers;
 
 private:
-    MessageBoxService *m_previous;
+    SwappedIn<MessageBoxService> m_swap{*this};
 };
 
 } // namespace platform

@@ -67,4 +67,25 @@ QString programFolder()
     return dir;
 }
 
+qsizetype fileNameStart(const QString &path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        const QChar c = path[i];
+        if (c == u'\\' || c == u'/' || c == u':')
+            return i + 1;
+    }
+    return 0;
+}
+
+QString fileNamePart(const QString &path)
+{
+    return path.mid(fileNameStart(path));
+}
+
+QString upperExtension(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot < fileNameStart(path) ? QString() : path.mid(dot).toUpper();
+}
+
 } // namespace platform

@@ -26,4 +26,15 @@ bool makeFolders(const QString &path);
 // The nearest folder at or above path that exists; empty when none does.
 QString nearestExistingFolder(const QString &path);
 
+// Where the file name begins in a path as Windows reads it: just after the last "\",
+// "/" or ":" (0 when there is none). The part before it is the folder, drive included.
+qsizetype fileNameStart(const QString &path);
+
+// The part after the last "\", "/" or ":".
+QString fileNamePart(const QString &path);
+
+// The file name's extension from its last dot, upper-cased (".JPG"); empty when the
+// name has no dot.
+QString upperExtension(const QString &path);
+
 } // namespace platform

@@ -44,9 +44,6 @@ public:
     }
 };
 
-DetachedStarter g_detached;
-ProcessStarter *g_starter = &g_detached;
-
 // "tool.exe" -> "tool" (any case of the suffix); empty when there is no such suffix.
 QString withoutExe(const QString &name)
 {
@@ -69,6 +66,14 @@ QString firstFile(const QDir &dir, const QString &name, bool mustBeExecutable, b
 }
 
 } // namespace
+
+template <>
+ProcessStarter *&Service<ProcessStarter>::current()
+{
+    static DetachedStarter defaultService;
+    static ProcessStarter *inUse = &defaultService;
+    return inUse;
+}
 
 QStringList splitCommandLine(const QString &line)
 {
@@ -173,17 +178,7 @@ QStringList resolveFileArguments(const QStringList &arguments, const QString &fo
 
 bool startProcess(const QString &commandLine, const QString &workingFolder)
 {
-    return g_starter->start(commandLine, workingFolder);
-}
-
-ProcessRecorder::ProcessRecorder() : m_previous(g_starter)
-{
-    g_starter = this;
-}
-
-ProcessRecorder::~ProcessRecorder()
-{
-    g_starter = m_previous;
+    return Service<ProcessStarter>::current()->start(commandLine, workingFolder);
 }
 
 bool ProcessRecorder::start(const QString &commandLine, const QString &workingFolder)

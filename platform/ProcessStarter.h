@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Service.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,6 +39,9 @@ public:
     virtual bool start(const QString &commandLine, const QString &workingFolder) = 0;
 };
 
+template <>
+ProcessStarter *&Service<ProcessStarter>::current();
+
 // Starts through the installed service.
 bool startProcess(const QString &commandLine, const QString &workingFolder);
 
@@ -45,11 +50,6 @@ bool startProcess(const QString &commandLine, const QString &workingFolder);
 class ProcessRecorder : public ProcessStarter
 {
 public:
-    ProcessRecorder();
-    ~ProcessRecorder() override;
-    ProcessRecorder(const ProcessRecorder &) = delete;
-    ProcessRecorder &operator=(const ProcessRecorder &) = delete;
-
     bool start(const QString &commandLine, const QString &workingFolder) override;
 
     struct Start
@@ -62,7 +62,7 @@ public:
     bool defaultResult = true;
 
 private:
-    ProcessStarter *m_previous;
+    SwappedIn<ProcessStarter> m_swap{*this};
 };
 
 } // namespace platform

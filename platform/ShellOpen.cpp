@@ -18,10 +18,15 @@ public:
     }
 };
 
-DesktopOpener g_desktop;
-ShellOpener *g_opener = &g_desktop;
-
 } // namespace
+
+template <>
+ShellOpener *&Service<ShellOpener>::current()
+{
+    static DesktopOpener defaultService;
+    static ShellOpener *inUse = &defaultService;
+    return inUse;
+}
 
 QUrl shellOpenUrl(const QString &text, const QString &currentFolder)
 {
@@ -36,17 +41,12 @@ QUrl shellOpenUrl(const QString &text, const QString &currentFolder)
 
 bool shellOpen(const QString &text)
 {
-    return g_opener->open(shellOpenUrl(text, QDir::currentPath()));
+    return openUrl(shellOpenUrl(text, QDir::currentPath()));
 }
 
-ShellRecorder::ShellRecorder() : m_previous(g_opener)
+bool openUrl(const QUrl &url)
 {
-    g_opener = this;
-}
-
-ShellRecorder::~ShellRecorder()
-{
-    g_opener = m_previous;
+    return Service<ShellOpener>::current()->open(url);
 }
 
 bool ShellRecorder::open(const QUrl &url)

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Service.h"
+
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -11,8 +13,8 @@ namespace platform {
 // against currentFolder. An empty text gives an empty URL.
 QUrl shellOpenUrl(const QString &text, const QString &currentFolder);
 
-// The seam for opening documents, folders and addresses with the desktop's default
-// application. The default uses QDesktopServices; tests install a ShellRecorder.
+// The one seam for opening documents, folders and addresses with the desktop's
+// default application. The default uses QDesktopServices; tests install a ShellRecorder.
 class ShellOpener
 {
 public:
@@ -20,26 +22,27 @@ public:
     virtual bool open(const QUrl &url) = 0;
 };
 
+template <>
+ShellOpener *&Service<ShellOpener>::current();
+
 // Opens shellOpenUrl(text, current folder) through the installed service; true when
 // the desktop accepted it.
 bool shellOpen(const QString &text);
+
+// Hands an address (a web page, "mailto:") to the desktop through the same service.
+bool openUrl(const QUrl &url);
 
 // While alive, opens are recorded instead of made.
 class ShellRecorder : public ShellOpener
 {
 public:
-    ShellRecorder();
-    ~ShellRecorder() override;
-    ShellRecorder(const ShellRecorder &) = delete;
-    ShellRecorder &operator=(const ShellRecorder &) = delete;
-
     bool open(const QUrl &url) override;
 
     QList<QUrl> opened;
     bool result = true;
 
 private:
-    ShellOpener *m_previous;
+    SwappedIn<ShellOpener> m_swap{*this};
 };
 
 } // namespace platform

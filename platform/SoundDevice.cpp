@@ -201,9 +201,14 @@ void SdlSoundDevice::close()
         m_release.start();
 }
 
-SoundDevice *g_device = nullptr;
-
 } // namespace
+
+template <>
+SoundDevice *&Service<SoundDevice>::current()
+{
+    static SoundDevice *inUse = nullptr;
+    return inUse;
+}
 
 SoundDevice &sdlSoundDevice()
 {
@@ -213,17 +218,8 @@ SoundDevice &sdlSoundDevice()
 
 SoundDevice &soundDevice()
 {
-    return g_device ? *g_device : sdlSoundDevice();
-}
-
-SoundDeviceOverride::SoundDeviceOverride(SoundDevice &device) : m_previous(g_device)
-{
-    g_device = &device;
-}
-
-SoundDeviceOverride::~SoundDeviceOverride()
-{
-    g_device = m_previous;
+    SoundDevice *swappedIn = Service<SoundDevice>::current();
+    return swappedIn ? *swappedIn : sdlSoundDevice();
 }
 
 bool isStandardMidi(const QByteArray &bytes)

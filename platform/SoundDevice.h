@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Service.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -48,18 +50,12 @@ SoundDevice &soundDevice();
 // UI thread.
 SoundDevice &sdlSoundDevice();
 
-// While alive, soundDevice() is this one.
-class SoundDeviceOverride
-{
-public:
-    explicit SoundDeviceOverride(SoundDevice &device);
-    ~SoundDeviceOverride();
-    SoundDeviceOverride(const SoundDeviceOverride &) = delete;
-    SoundDeviceOverride &operator=(const SoundDeviceOverride &) = delete;
+// None until a device is swapped in: then soundDevice() is that one.
+template <>
+SoundDevice *&Service<SoundDevice>::current();
 
-private:
-    SoundDevice *m_previous;
-};
+// While alive, soundDevice() is the given device.
+using SoundDeviceOverride = SwappedIn<SoundDevice>;
 
 // ".RMI" files wrap a standard MIDI file in a RIFF "RMID" form. Its "data" chunk, or
 // nothing when the bytes are no such form or the chunk is cut short.

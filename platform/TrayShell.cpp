@@ -96,14 +96,15 @@ private:
     QHash<const void *, QSystemTrayIcon *> m_icons;
 };
 
-TrayShell *&current()
+} // namespace
+
+template <>
+TrayShell *&Service<TrayShell>::current()
 {
     static QtTrayShell desktop;
-    static TrayShell *shell = &desktop;
-    return shell;
+    static TrayShell *inUse = &desktop;
+    return inUse;
 }
-
-} // namespace
 
 TrayMessage ActivationPairing::activated(qint64 msecs)
 {
@@ -124,17 +125,7 @@ TrayMessage ActivationPairing::doubleClicked()
 
 TrayShell &trayShell()
 {
-    return *current();
-}
-
-TrayRecorder::TrayRecorder() : m_previous(current())
-{
-    current() = this;
-}
-
-TrayRecorder::~TrayRecorder()
-{
-    current() = m_previous;
+    return *Service<TrayShell>::current();
 }
 
 bool TrayRecorder::addIcon(const void *key, const QIcon &icon, const QString &tip,

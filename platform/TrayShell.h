@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Service.h"
+
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -63,6 +65,9 @@ public:
     virtual bool setIconMenu(const void *key, QMenu *menu) = 0;
 };
 
+template <>
+TrayShell *&Service<TrayShell>::current();
+
 TrayShell &trayShell();
 
 // While alive, tray calls are recorded instead of reaching the desktop, and tests
@@ -79,10 +84,6 @@ public:
         QString tip;
     };
 
-    TrayRecorder();
-    ~TrayRecorder() override;
-    TrayRecorder(const TrayRecorder &) = delete;
-    TrayRecorder &operator=(const TrayRecorder &) = delete;
 
     bool isAvailable() const override { return available; }
     bool addIcon(const void *key, const QIcon &icon, const QString &tip,
@@ -111,7 +112,7 @@ private:
         QMenu *menu = nullptr;
     };
     QList<Entry> m_icons;
-    TrayShell *m_previous;
+    SwappedIn<TrayShell> m_swap{*this};
 };
 
 } // namespace platform

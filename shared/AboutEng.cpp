@@ -1,10 +1,10 @@
 #include "shared/AboutEng.h"
 
 #include "platform/Screen.h"
+#include "platform/ShellOpen.h"
 #include "shared/FormFont.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -14,23 +14,6 @@
 namespace suite {
 
 namespace {
-
-class DesktopLinkOpener : public LinkOpener
-{
-public:
-    void open(const QString &target) override
-    {
-        // The dialog reports nothing when the desktop cannot open a link.
-        QDesktopServices::openUrl(QUrl(target));
-    }
-};
-
-LinkOpener *&currentOpener()
-{
-    static DesktopLinkOpener desktop;
-    static LinkOpener *current = &desktop;
-    return current;
-}
 
 QLabel *makeLabel(QWidget *parent, int left, int top, const QString &text)
 {
@@ -61,26 +44,6 @@ QString formatVersion(int major, int minor, const QString &suffix)
 QString formatAuthorLine(const QString &years, const QString &author)
 {
     return QStringLiteral("\u00A9 %1 %2").arg(years, author);
-}
-
-void openLink(const QString &target)
-{
-    currentOpener()->open(target);
-}
-
-LinkRecorder::LinkRecorder() : m_previous(currentOpener())
-{
-    currentOpener() = this;
-}
-
-LinkRecorder::~LinkRecorder()
-{
-    currentOpener() = m_previous;
-}
-
-void LinkRecorder::open(const QString &target)
-{
-    opened.append(target);
 }
 
 LinkEdit::LinkEdit(QWidget *parent) : QLineEdit(parent)
@@ -172,12 +135,13 @@ void TfAbout::FormCreate(const AboutValues &values)
 
 void TfAbout::edEmailClick()
 {
-    openLink(QStringLiteral("mailto:") + edEmail->text());
+    // The dialog reports nothing when the desktop cannot open a link.
+    platform::openUrl(QUrl(QStringLiteral("mailto:") + edEmail->text()));
 }
 
 void TfAbout::edWWWClick()
 {
-    openLink(edWWW->text());
+    platform::openUrl(QUrl(edWWW->text()));
 }
 
 void TfAbout::showEvent(QShowEvent *event)

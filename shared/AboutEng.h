@@ -26,34 +26,6 @@ QString formatVersion(int major, int minor, const QString &suffix);
 // The copyright line: "© <years> <author>".
 QString formatAuthorLine(const QString &years, const QString &author);
 
-// The seam through which the dialog hands its links to the desktop. The default
-// opens them with QDesktopServices; tests install a LinkRecorder.
-class LinkOpener
-{
-public:
-    virtual ~LinkOpener() = default;
-    virtual void open(const QString &target) = 0;
-};
-
-void openLink(const QString &target);
-
-// While alive, links are recorded instead of opened.
-class LinkRecorder : public LinkOpener
-{
-public:
-    LinkRecorder();
-    ~LinkRecorder() override;
-    LinkRecorder(const LinkRecorder &) = delete;
-    LinkRecorder &operator=(const LinkRecorder &) = delete;
-
-    void open(const QString &target) override;
-
-    QStringList opened;
-
-private:
-    LinkOpener *m_previous;
-};
-
 // A read-only field drawn as a link; a left click on it is reported as clicked().
 class LinkEdit : public QLineEdit
 {

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -520,16 +521,6 @@ bool loadBmp(const QString &path, QImage &out)
 
 } // namespace
 
-QString imageExtension(const QString &fileName)
-{
-    const qsizetype folderEnd = std::max({fileName.lastIndexOf(u'\\'), fileName.lastIndexOf(u'/'),
-                                          fileName.lastIndexOf(u':')});
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    if (dot < 0 || dot < folderEnd)
-        return QString();
-    return fileName.mid(dot).toUpper();
-}
-
 int jpegReduction(QSize picture, QSize target)
 {
     if (target.isEmpty() || picture.isEmpty())
@@ -569,7 +560,7 @@ PictureMemoryLimitOverride::~PictureMemoryLimitOverride()
 
 bool LoadImageFile(const QString &fileName, QImage &bitmap, QSize target)
 {
-    const QString ext = imageExtension(fileName);
+    const QString ext = platform::upperExtension(fileName);
     const bool bmp = ext == QLatin1String(".BMP");
     const bool jpeg = ext == QLatin1String(".JPG") || ext == QLatin1String(".JPEG")
         || ext == QLatin1String(".JPE");

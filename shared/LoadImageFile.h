@@ -18,10 +18,6 @@ namespace suite {
 // are shown on that thread while the caller waits.
 bool LoadImageFile(const QString &fileName, QImage &bitmap, QSize target = QSize());
 
-// The extension as the loader sees it: from the last dot after the last folder
-// separator ("\", "/" or ":"), upper-cased; empty when there is none.
-QString imageExtension(const QString &fileName);
-
 // The JPEG reduction for a picture drawn at target: 8, 4 or 2 for the smallest
 // eighth, quarter or half whose size (rounded up) still covers target in both
 // directions, else 1.

@@ -5,6 +5,7 @@
 #include "tests/platform/CopyProgressRecorder.h"
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
+#include "platform/ShellOpen.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -301,9 +302,9 @@ void TestInstall::formCreate()
     QVERIFY(w.btnInstall->isDefault());
     QCOMPARE(w.size(), QSize(492, 183));
 
-    tarvik::UrlOpenerRecorder opener;
+    platform::ShellRecorder opener;
     QTest::mouseClick(w.lblLink, Qt::LeftButton);
-    QCOMPARE(opener.opened, QStringList{QStringLiteral("http://www.discora.example")});
+    QCOMPARE(opener.opened, QList<QUrl>{QUrl(QStringLiteral("http://www.discora.example"))});
 }
 
 void TestInstall::configMissing()

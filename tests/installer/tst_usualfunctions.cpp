@@ -2,6 +2,7 @@
 
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
+#include "platform/ShellOpen.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,16 +104,16 @@ void TestUsualFunctions::urls()
 {
     QFETCH(QString, address);
     QFETCH(QString, url);
-    tarvik::UrlOpenerRecorder opener;
+    platform::ShellRecorder opener;
     MessageRecorder boxes;
     tarvik::OpenURL(address);
-    QCOMPARE(opener.opened, QStringList{url});
+    QCOMPARE(opener.opened, QList<QUrl>{QUrl(url)});
     QVERIFY(boxes.shown.isEmpty());
 }
 
 void TestUsualFunctions::openFailureIsReported()
 {
-    tarvik::UrlOpenerRecorder opener;
+    platform::ShellRecorder opener;
     opener.result = false;
     MessageRecorder boxes;
     tarvik::OpenURL(QStringLiteral("www.discora.example"));

@@ -1,3 +1,4 @@
+#include "platform/ShellOpen.h"
 #include "shared/AboutEng.h"
 
 #include <QApplication>
@@ -79,15 +80,16 @@ void TestAboutEng::textsAtCreation()
 
 void TestAboutEng::linksOpen()
 {
-    suite::LinkRecorder links;
+    platform::ShellRecorder links;
+    links.result = false; // a failed link is not reported
     TfAbout about(sampleValues());
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QTest::mouseClick(about.edEmail, Qt::LeftButton);
     QTest::mouseClick(about.edWWW, Qt::LeftButton);
     QTest::mouseClick(about.edWWW, Qt::RightButton);
-    QCOMPARE(links.opened, QStringList({QStringLiteral("mailto:someone@example.org"),
-                                        QStringLiteral("https://sample.example.org/page?x=1")}));
+    QCOMPARE(links.opened, QList<QUrl>({QUrl(QStringLiteral("mailto:someone@example.org")),
+                                        QUrl(QStringLiteral("https://sample.example.org/page?x=1"))}));
     // A failed or ignored link leaves the dialog open.
     QVERIFY(about.isVisible());
 }
