@@ -170,7 +170,7 @@ TColourPanel::TColourPanel(QWidget *parent) : QFrame(parent)
 
 void TColourPanel::setColor(TColor color)
 {
-    FColor = color;
+    m_color = color;
     QPalette p = palette();
     p.setColor(QPalette::Window, platform::toQColor(color));
     setPalette(p);
@@ -285,7 +285,7 @@ TfMain::TfMain(QWidget *parent)
     connect(edHex, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupHex->exec(edHex->mapToGlobal(pos)); });
     for (TNumberEdit *field : {edRed, edGreen, edBlue}) {
-        connect(field, &TNumberEdit::Exited, this, [this, field] { edColorExit(field); });
+        connect(field, &TNumberEdit::exited, this, [this, field] { edColorExit(field); });
         connect(field, &QLineEdit::returnPressed, this, [this, field] { edColorExit(field); });
     }
 
@@ -293,7 +293,7 @@ TfMain::TfMain(QWidget *parent)
     NotifyIcon->setIcon(trayPicture());
     NotifyIcon->setPopupMenu(NotifyMenu);
     NotifyIcon->setVisible(true);
-    connect(NotifyIcon, &TNotifyIcon::OnDblClick, this, &TfMain::mnShowClick);
+    connect(NotifyIcon, &TNotifyIcon::doubleClicked, this, &TfMain::mnShowClick);
 
     FormCreate();
 }
@@ -429,9 +429,9 @@ void TfMain::closeEvent(QCloseEvent *event)
 void TfMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (FShownOnce)
+    if (m_shownOnce)
         return;
-    FShownOnce = true;
+    m_shownOnce = true;
     const QRect screen = platform::screenGeometry();
     if (!screen.isEmpty())
         move(screen.center() - QPoint(width() / 2, height() / 2));

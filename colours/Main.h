@@ -47,7 +47,7 @@ class TColourPanel : public QFrame
     Q_OBJECT
 public:
     explicit TColourPanel(QWidget *parent = nullptr);
-    TColor Color() const { return FColor; }
+    TColor Color() const { return m_color; }
     void setColor(TColor color);
 
 signals:
@@ -57,7 +57,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    TColor FColor = 0;
+    TColor m_color = 0;
 };
 
 // The colour window.
@@ -121,7 +121,7 @@ private:
     void applyFields(const ColourFields &fields);
     void runHexCommand(HexCommand command);
 
-    bool FShownOnce = false;
+    bool m_shownOnce = false;
 };
 
 // Sets up the application (title, icon, tray-friendly quitting), shows the colour

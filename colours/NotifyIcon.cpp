@@ -14,52 +14,52 @@ TNotifyIcon::TNotifyIcon(QObject *owner) : QObject(owner) {}
 
 TNotifyIcon::~TNotifyIcon()
 {
-    if (FVisible)
+    if (m_visible)
         DeleteIcon();
 }
 
 void TNotifyIcon::setVisible(bool visible)
 {
-    if (visible == FVisible)
+    if (visible == m_visible)
         return;
-    if (FVisible)
+    if (m_visible)
         DeleteIcon();
     else
         AddIcon();
     // Kept as written even when the tray refused: the results are not looked at.
-    FVisible = visible;
+    m_visible = visible;
 }
 
 void TNotifyIcon::setPopupMenu(QMenu *menu)
 {
-    FPopupMenu = menu;
-    if (FVisible)
+    m_popupMenu = menu;
+    if (m_visible)
         HandMenuToTray();
 }
 
 void TNotifyIcon::HandMenuToTray()
 {
-    FMenuShownByTray = platform::trayShell().setIconMenu(this, FPopupMenu);
+    m_menuShownByTray = platform::trayShell().setIconMenu(this, m_popupMenu);
 }
 
 void TNotifyIcon::setIcon(const QIcon &icon)
 {
-    FIcon = icon;
-    if (FVisible)
+    m_icon = icon;
+    if (m_visible)
         ModifyIcon();
 }
 
 void TNotifyIcon::setToolTip(const QString &tip)
 {
-    FToolTip = tip;
-    if (FVisible)
+    m_toolTip = tip;
+    if (m_visible)
         ModifyIcon();
 }
 
 bool TNotifyIcon::AddIcon()
 {
     QPointer<TNotifyIcon> self(this);
-    const bool added = platform::trayShell().addIcon(this, FIcon, trayTip(FToolTip),
+    const bool added = platform::trayShell().addIcon(this, m_icon, trayTip(m_toolTip),
                                                      [self](platform::TrayMessage m) {
                                                          if (self)
                                                              self->WMNotifyIcon(m);
@@ -70,12 +70,12 @@ bool TNotifyIcon::AddIcon()
 
 bool TNotifyIcon::ModifyIcon()
 {
-    return platform::trayShell().modifyIcon(this, FIcon, trayTip(FToolTip));
+    return platform::trayShell().modifyIcon(this, m_icon, trayTip(m_toolTip));
 }
 
 bool TNotifyIcon::DeleteIcon()
 {
-    FMenuShownByTray = false;
+    m_menuShownByTray = false;
     return platform::trayShell().deleteIcon(this);
 }
 
@@ -84,13 +84,13 @@ void TNotifyIcon::WMNotifyIcon(platform::TrayMessage message)
     using platform::TrayMessage;
     switch (message) {
     case TrayMessage::MouseMove:
-        emit OnMouseMove();
+        emit mouseMoved();
         break;
     case TrayMessage::LeftButtonDown:
-        emit OnClick();
+        emit clicked();
         break;
     case TrayMessage::LeftButtonDoubleClick:
-        emit OnDblClick();
+        emit doubleClicked();
         break;
     case TrayMessage::RightButtonUp:
         HandleRightClick();
@@ -103,11 +103,11 @@ void TNotifyIcon::WMNotifyIcon(platform::TrayMessage message)
 void TNotifyIcon::HandleRightClick()
 {
     QPointer<TNotifyIcon> self(this);
-    if (FPopupMenu && !FMenuShownByTray)
-        popupMenu(FPopupMenu);
+    if (m_popupMenu && !m_menuShownByTray)
+        popupMenu(m_popupMenu);
     // The menu may have ended the program's use of this icon.
     if (self)
-        emit OnRightClick();
+        emit rightClicked();
 }
 
 void TNotifyIcon::popupMenu(QMenu *menu)

@@ -21,27 +21,27 @@ public:
     explicit TNotifyIcon(QObject *owner = nullptr);
     ~TNotifyIcon() override;
 
-    bool Visible() const { return FVisible; }
+    bool Visible() const { return m_visible; }
     void setVisible(bool visible);
-    QIcon Icon() const { return FIcon; }
+    QIcon Icon() const { return m_icon; }
     void setIcon(const QIcon &icon);
-    QString ToolTip() const { return FToolTip; }
+    QString ToolTip() const { return m_toolTip; }
     void setToolTip(const QString &tip);
     // Referenced, not owned. Also handed to the tray, so that trays which draw menus
     // themselves show it on a right-click.
-    QMenu *PopupMenu() const { return FPopupMenu; }
+    QMenu *PopupMenu() const { return m_popupMenu; }
     void setPopupMenu(QMenu *menu);
 
     // A mouse message from the tray for this icon.
     void WMNotifyIcon(platform::TrayMessage message);
 
 signals:
-    void OnClick();
-    void OnDblClick();
-    void OnMouseMove();
+    void clicked();
+    void doubleClicked();
+    void mouseMoved();
     // After the popup menu, if any, has closed (where the tray shows the menu
     // itself: once the menu is up).
-    void OnRightClick();
+    void rightClicked();
 
 protected:
     // Shows the menu at the cursor and returns when it has closed.
@@ -54,11 +54,11 @@ private:
     void HandleRightClick();
     void HandMenuToTray();
 
-    bool FVisible = false;
-    QIcon FIcon;
-    QString FToolTip;
-    QPointer<QMenu> FPopupMenu;
-    bool FMenuShownByTray = false;
+    bool m_visible = false;
+    QIcon m_icon;
+    QString m_toolTip;
+    QPointer<QMenu> m_popupMenu;
+    bool m_menuShownByTray = false;
 };
 
 } // namespace tintora

@@ -83,27 +83,27 @@ TNumberEdit::TNumberEdit(QWidget *parent) : QLineEdit(parent)
 
 void TNumberEdit::setAlign(TNumberEditAlign align)
 {
-    FAlign = align;
+    m_align = align;
     setAlignment((align == neRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
 void TNumberEdit::setPadNumber(bool pad)
 {
-    FPadNumber = pad;
+    m_padNumber = pad;
     if (pad)
         PadValue();
     else
         setText(unpadNumber(text()));
 }
 
-int TNumberEdit::MaxLength() const
+int TNumberEdit::padWidth() const
 {
     return maxLength() >= UnlimitedLength ? 0 : maxLength();
 }
 
 void TNumberEdit::keyPressEvent(QKeyEvent *event)
 {
-    FKeyDown = true;
+    m_keyDown = true;
     if (event->matches(QKeySequence::Paste)) {
         pasteDigits();
         event->accept();
@@ -114,7 +114,7 @@ void TNumberEdit::keyPressEvent(QKeyEvent *event)
 
 void TNumberEdit::keyReleaseEvent(QKeyEvent *event)
 {
-    FKeyDown = false;
+    m_keyDown = false;
     QLineEdit::keyReleaseEvent(event);
 }
 
@@ -128,7 +128,7 @@ void TNumberEdit::focusInEvent(QFocusEvent *event)
 void TNumberEdit::focusOutEvent(QFocusEvent *event)
 {
     // A key held when the focus went away will not be released here.
-    FKeyDown = false;
+    m_keyDown = false;
     QLineEdit::focusOutEvent(event);
     if (isExitReason(event->reason()))
         DoExit();
@@ -149,21 +149,21 @@ void TNumberEdit::contextMenuEvent(QContextMenuEvent *event)
 
 void TNumberEdit::Change()
 {
-    emit Changed();
+    emit changed();
     PadValue();
 }
 
 void TNumberEdit::DoExit()
 {
     PadValue();
-    emit Exited();
+    emit exited();
 }
 
 void TNumberEdit::PadValue()
 {
-    if (!FPadNumber || FKeyDown)
+    if (!m_padNumber || m_keyDown)
         return;
-    setText(padNumber(text(), MaxLength()));
+    setText(padNumber(text(), padWidth()));
 }
 
 void TNumberEdit::pasteDigits()

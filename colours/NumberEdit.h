@@ -21,25 +21,26 @@ bool isExitReason(Qt::FocusReason reason);
 bool isAutoSelectReason(Qt::FocusReason reason);
 
 // A single-line field for whole numbers: digits only (typed or pasted), aligned left
-// or right, optionally kept zero-padded to MaxLength while no key is held.
+// or right, optionally kept zero-padded to its padWidth() while no key is held.
 class TNumberEdit : public QLineEdit
 {
     Q_OBJECT
 public:
     explicit TNumberEdit(QWidget *parent = nullptr);
 
-    TNumberEditAlign Align() const { return FAlign; }
+    TNumberEditAlign Align() const { return m_align; }
     void setAlign(TNumberEditAlign align);
-    bool PadNumber() const { return FPadNumber; }
+    bool PadNumber() const { return m_padNumber; }
     void setPadNumber(bool pad);
-    // 0 when the field has no limit.
-    int MaxLength() const;
+    // The width the number is kept padded to: maxLength(), 0 when the field has no
+    // limit.
+    int padWidth() const;
 
 signals:
     // The text changed (raised before the padding runs).
-    void Changed();
+    void changed();
     // The focus left for another control; the text is already padded.
-    void Exited();
+    void exited();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -54,9 +55,9 @@ private:
     void PadValue();
     void pasteDigits();
 
-    TNumberEditAlign FAlign = neRight;
-    bool FPadNumber = false;
-    bool FKeyDown = false;
+    TNumberEditAlign m_align = neRight;
+    bool m_padNumber = false;
+    bool m_keyDown = false;
 };
 
 } // namespace tintora

@@ -33,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(!title.contains(u'/') && !title.contains(u'\\') && !title.contains(u':'));
 
     int album = 0;
-    const discora::ItemAction action = discora::ClassifyItem(line, true);
+    const discora::ItemAction action = discora::classifyItem(line, true);
     if (action.kind == discora::ItemKind::Album)
         FUZZ_CHECK(discora::IsAlbumRef(line, album) && album == action.album && album >= 0);
     // Planning looks at the file system but starts nothing.
-    const discora::CommandPlan plan = discora::PlanCommand(QStringLiteral("Glimpo"), line);
+    const discora::CommandPlan plan = discora::planCommand(QStringLiteral("Glimpo"), line);
     FUZZ_CHECK(!plan.workingFolder.isEmpty());
     return 0;
 }

@@ -120,7 +120,7 @@ TfInstall::TfInstall(const QString &iniFolder, QWidget *parent) : QDialog(parent
 
 TfInstall::~TfInstall()
 {
-    if (FCursorSet)
+    if (m_cursorSet)
         QApplication::restoreOverrideCursor();
 }
 
@@ -137,24 +137,24 @@ void TfInstall::FormCreate(const QString &iniFolder)
     move(installWindowPlace(QSize(platform::screenWidth(), platform::screenHeight()), hasBar, bar,
                             frameGeometry().size()));
 
-    FInstallerFolder = iniFolder;
-    if (!endsWithSeparator(FInstallerFolder))
-        FInstallerFolder += u'/';
+    m_installerFolder = iniFolder;
+    if (!endsWithSeparator(m_installerFolder))
+        m_installerFolder += u'/';
     // "TARVIK.INI" on a disk copied from Windows.
-    FIniFileName = platform::diskPath(FInstallerFolder + ConfigFileName);
-    if (!QFileInfo(FIniFileName).isFile()) {
-        platform::messageBox(QStringLiteral("%1 not found").arg(FIniFileName), QStringLiteral("Config file not found"),
+    m_iniFileName = platform::diskPath(m_installerFolder + ConfigFileName);
+    if (!QFileInfo(m_iniFileName).isFile()) {
+        platform::messageBox(QStringLiteral("%1 not found").arg(m_iniFileName), QStringLiteral("Config file not found"),
                              platform::MsgIcon::Error);
-        FTerminate = true;
+        m_terminate = true;
     }
 
-    const platform::IniFile ini(FIniFileName, platform::IniFile::kInstallerValueCap);
-    FTitle = ini.readString(General, QStringLiteral("Title"), QStringLiteral("<Error>"));
+    const platform::IniFile ini(m_iniFileName, platform::IniFile::kInstallerValueCap);
+    m_title = ini.readString(General, QStringLiteral("Title"), QStringLiteral("<Error>"));
 
-    setWindowTitle(FTitle + QStringLiteral(" Setup"));
-    lblText->setText(QStringLiteral("Select the folder to install ") + FTitle + QStringLiteral(" in :"));
+    setWindowTitle(m_title + QStringLiteral(" Setup"));
+    lblText->setText(QStringLiteral("Select the folder to install ") + m_title + QStringLiteral(" in :"));
     lblText->adjustSize();
-    lblInfo->setText(QStringLiteral("This will install ") + FTitle
+    lblInfo->setText(QStringLiteral("This will install ") + m_title
                      + QStringLiteral(" in your computer and will create an icon for launch the menu in your "
                                       "desktop. If you want to uninstall it later, simply delete the installation "
                                       "folder."));
@@ -163,7 +163,7 @@ void TfInstall::FormCreate(const QString &iniFolder)
     QString home = QDir::homePath();
     if (!home.endsWith(u'/'))
         home += u'/';
-    edDirectory->setText(home + FTitle);
+    edDirectory->setText(home + m_title);
 }
 
 void TfInstall::btnBrowseClick()
@@ -174,7 +174,7 @@ void TfInstall::btnBrowseClick()
         return;
     if (!endsWithSeparator(folder))
         folder += u'/';
-    edDirectory->setText(folder + FTitle);
+    edDirectory->setText(folder + m_title);
 }
 
 void TfInstall::btnExitClick()
@@ -198,7 +198,7 @@ void TfInstall::SetStatus(const QString &msg)
 void TfInstall::reject()
 {
     // Escape, like the Exit button, but not while an installation runs.
-    if (FInstalling && !FFinished)
+    if (m_installing && !m_finished)
         return;
     QDialog::reject();
 }
@@ -206,7 +206,7 @@ void TfInstall::reject()
 void TfInstall::closeEvent(QCloseEvent *event)
 {
     // Once started, an installation runs to its outcome.
-    if (FInstalling && !FFinished) {
+    if (m_installing && !m_finished) {
         event->ignore();
         return;
     }
@@ -215,7 +215,7 @@ void TfInstall::closeEvent(QCloseEvent *event)
 
 void TfInstall::btnInstallClick()
 {
-    if (FInstalling)
+    if (m_installing)
         return;
     const QString typed = edDirectory->text();
     // An empty field would mean the file system's root: ask for a folder instead.
@@ -224,10 +224,10 @@ void TfInstall::btnInstallClick()
         edDirectory->setFocus();
         return;
     }
-    FInstalling = true;
+    m_installing = true;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    FCursorSet = true;
+    m_cursorSet = true;
     for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         w->setEnabled(false);
     lblStatus->setEnabled(true);
@@ -236,9 +236,9 @@ void TfInstall::btnInstallClick()
 
     // A relative folder lies below home, never on the disk being installed from.
     InstallJob job;
-    job.title = FTitle;
-    job.iniFile = FIniFileName;
-    job.installerFolder = FInstallerFolder;
+    job.title = m_title;
+    job.iniFile = m_iniFileName;
+    job.installerFolder = m_installerFolder;
     job.destination = destinationFolder(typed, QDir::homePath());
     job.volumeRoots = volumeRoots();
     job.owner = this;
@@ -260,7 +260,7 @@ void TfInstall::btnInstallClick()
         platform::messageBox(withFullStop(QString::fromLocal8Bit(e.what())), ApplicationTitle,
                              platform::MsgIcon::Error);
     }
-    FFinished = true;
+    m_finished = true;
     close();
 }
 

@@ -46,9 +46,9 @@ public:
     ~TfInstall() override;
 
     // The configuration file was missing: the program ends without its window.
-    bool terminateRequested() const { return FTerminate; }
-    QString iniFileName() const { return FIniFileName; }
-    QString title() const { return FTitle; }
+    bool terminateRequested() const { return m_terminate; }
+    QString iniFileName() const { return m_iniFileName; }
+    QString title() const { return m_title; }
 
     void btnBrowseClick();
     void btnInstallClick();
@@ -77,13 +77,13 @@ protected:
 private:
     void FormCreate(const QString &iniFolder);
 
-    QString FInstallerFolder;
-    QString FIniFileName;
-    QString FTitle;
-    bool FTerminate = false;
-    bool FInstalling = false;
-    bool FFinished = false;
-    bool FCursorSet = false;
+    QString m_installerFolder;
+    QString m_iniFileName;
+    QString m_title;
+    bool m_terminate = false;
+    bool m_installing = false;
+    bool m_finished = false;
+    bool m_cursorSet = false;
 };
 
 // The program body: the window, then the message loop until it closes.

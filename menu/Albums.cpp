@@ -98,7 +98,7 @@ void TfAlbums::lblClick(PaintedControl &sender)
     };
     handlers.appActivate = m_mainWindow.appActivate;
     handlers.stopSound = m_mainWindow.stopSound;
-    ItemClick(m_cfg.player, m_cfg.files.value(sender.tag()), handlers);
+    itemClick(m_cfg.player, m_cfg.files.value(sender.tag()), handlers);
 }
 
 void TfAlbums::lblBackClick()

@@ -37,7 +37,7 @@ bool NeedsSilence(const QString &itemText)
     return !itemText.startsWith(QLatin1String("CMM:"));
 }
 
-ItemAction ClassifyItem(const QString &itemText, bool albumRefs)
+ItemAction classifyItem(const QString &itemText, bool albumRefs)
 {
     ItemAction action;
     if (albumRefs && IsAlbumRef(itemText, action.album))
@@ -68,7 +68,7 @@ QString FileTitle(const QString &path)
     return dot < 0 ? name : name.left(dot);
 }
 
-QString CommandFolder(const QString &commandLine)
+QString commandFolder(const QString &commandLine)
 {
     const QString program = UnquoteFirst(commandLine);
     const QString folder = program.left(platform::fileNameStart(program));
@@ -77,7 +77,7 @@ QString CommandFolder(const QString &commandLine)
     return folder;
 }
 
-CommandPlan PlanCommand(const QString &player, const QString &itemText)
+CommandPlan planCommand(const QString &player, const QString &itemText)
 {
     CommandPlan plan;
     plan.workingFolder = QStringLiteral(".");
@@ -87,7 +87,7 @@ CommandPlan PlanCommand(const QString &player, const QString &itemText)
         plan.target = itemText.mid(4);
     } else if (prefix == QLatin1String("CMD:") || prefix == QLatin1String("CMM:")) {
         plan.target = itemText.mid(4);
-        plan.workingFolder = CommandFolder(plan.target);
+        plan.workingFolder = commandFolder(plan.target);
     } else {
         plan.target = u'"' + player + QLatin1String("\" \"") + itemText + u'"';
     }
@@ -96,7 +96,7 @@ CommandPlan PlanCommand(const QString &player, const QString &itemText)
 
 bool RunCommand(const QString &player, const QString &itemText)
 {
-    const CommandPlan plan = PlanCommand(player, itemText);
+    const CommandPlan plan = planCommand(player, itemText);
     if (plan.shell) {
         // The desktop reports its own failures.
         platform::shellOpen(plan.target);
@@ -109,9 +109,9 @@ bool RunCommand(const QString &player, const QString &itemText)
     return false;
 }
 
-void ItemClick(const QString &player, const QString &itemText, const ItemClickHandlers &handlers)
+void itemClick(const QString &player, const QString &itemText, const ItemClickHandlers &handlers)
 {
-    const ItemAction action = ClassifyItem(itemText, bool(handlers.showAlbum));
+    const ItemAction action = classifyItem(itemText, bool(handlers.showAlbum));
     if (action.kind == ItemKind::Album) {
         handlers.showAlbum(action.album);
         return;

@@ -23,7 +23,7 @@ struct ItemAction
 };
 
 // albumRefs: the main window knows album references; an album window does not.
-ItemAction ClassifyItem(const QString &itemText, bool albumRefs);
+ItemAction classifyItem(const QString &itemText, bool albumRefs);
 
 // "<album" in any case, then an integer, then one closing character of any kind;
 // true with N when N >= 0.
@@ -53,11 +53,11 @@ struct CommandPlan
     QString workingFolder;  // "." unless the command's own folder exists
 };
 
-CommandPlan PlanCommand(const QString &player, const QString &itemText);
+CommandPlan planCommand(const QString &player, const QString &itemText);
 
 // The folder a command line starts in: the folder part of its first program path
 // when that is an existing folder (relative to the current one), else ".".
-QString CommandFolder(const QString &commandLine);
+QString commandFolder(const QString &commandLine);
 
 // Carries out an item that is no album and no text: hands "LNK:" targets to the
 // desktop, starts "CMD:" and "CMM:" command lines, or starts the player with the
@@ -77,6 +77,6 @@ struct ItemClickHandlers
 // A click on an item, in the order both windows follow: album, text, then stopSound
 // unless "CMM:", RunCommand, and after a failed start the activation handler, so a
 // failed start does not leave the menu silent.
-void ItemClick(const QString &player, const QString &itemText, const ItemClickHandlers &handlers);
+void itemClick(const QString &player, const QString &itemText, const ItemClickHandlers &handlers);
 
 } // namespace discora

@@ -63,7 +63,7 @@ TfMain::TfMain(const MenuStart &start, QWidget *parent)
     : MenuPage(parent), m_start(start), m_player(std::make_unique<SoundPlayer>()),
       m_sound(std::make_unique<BackgroundSound>(*m_player, this))
 {
-    showAbout = [](QWidget *owner) { ShowMenuAbout(owner); };
+    showAbout = [](QWidget *owner) { showMenuAbout(owner); };
     m_sound->setOnChange([this] { emit changed(); });
     FormCreate();
 }
@@ -322,7 +322,7 @@ void TfMain::lblClick(PaintedControl &sender)
     };
     handlers.appActivate = [this] { AppActivate(); };
     handlers.stopSound = [this] { stopSound(); };
-    ItemClick(m_cfg.player, text, handlers);
+    itemClick(m_cfg.player, text, handlers);
     emit changed();
 }
 

@@ -14,7 +14,7 @@ suite::AboutValues menuAboutValues()
     return v;
 }
 
-void ShowMenuAbout(QWidget *parent)
+void showMenuAbout(QWidget *parent)
 {
     suite::showAboutDialog(menuAboutValues(), parent);
 }

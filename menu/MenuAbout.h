@@ -9,6 +9,6 @@ namespace discora {
 suite::AboutValues menuAboutValues();
 
 // Shows the about box modally, owned by the menu window.
-void ShowMenuAbout(QWidget *parent);
+void showMenuAbout(QWidget *parent);
 
 } // namespace discora

@@ -40,7 +40,7 @@ void TGlyphButton::paintEvent(QPaintEvent *)
 }
 
 TfMain::TfMain(const QStringList &arguments, ImageLoader loader, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), FLoader(std::move(loader))
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_loader(std::move(loader))
 {
     setWindowTitle(QStringLiteral("Glimpo"));
     QPalette pal = palette();
@@ -65,59 +65,59 @@ void TfMain::FormCreate(const QStringList &arguments)
     if (hasNoArguments(arguments)) {
         platform::messageBox(usageText(), QStringLiteral("Glimpo"), platform::MsgIcon::Warning,
                              platform::MsgButtons::Ok);
-        FTerminated = true;
+        m_terminated = true;
         return;
     }
     const ViewerArguments args = parseArguments(arguments);
-    FStretch = !args.center;
+    m_stretch = !args.center;
     imgBack->setVisible(args.back);
     imgClose->setVisible(!args.noClose);
-    if (args.files.isEmpty() || !FLoader)
+    if (args.files.isEmpty() || !m_loader)
         return;
     // Stretched, the picture is only ever drawn at the screen's size; centred, it
     // is drawn whole.
-    const QSize target = FStretch ? platform::screenGeometry().size() : QSize();
-    FLoaded = false;
-    FLoading = std::thread([this, files = args.files, target] { loadFiles(files, target); });
+    const QSize target = m_stretch ? platform::screenGeometry().size() : QSize();
+    m_loaded = false;
+    m_loading = std::thread([this, files = args.files, target] { loadFiles(files, target); });
 }
 
 TfMain::~TfMain()
 {
-    FStopLoading = true;
+    m_stopLoading = true;
     waitForPicture();
 }
 
 void TfMain::loadFiles(const QStringList &files, QSize target)
 {
     for (const QString &file : files) {
-        if (FStopLoading)
+        if (m_stopLoading)
             break;
         // A failed load must not wipe what an earlier file showed.
         QImage loaded;
-        if (FLoader(file, loaded, target) && !loaded.isNull())
-            FLoadedPicture = std::move(loaded);
+        if (m_loader(file, loaded, target) && !loaded.isNull())
+            m_loadedPicture = std::move(loaded);
     }
-    FLoaded = true;
+    m_loaded = true;
     QMetaObject::invokeMethod(this, [this] { pictureLoaded(); }, Qt::QueuedConnection);
 }
 
 void TfMain::waitForPicture()
 {
     // The loader's error boxes are shown on this thread: keep answering events.
-    while (!FLoaded)
+    while (!m_loaded)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     pictureLoaded();
 }
 
 void TfMain::pictureLoaded()
 {
-    if (!FLoading.joinable())
+    if (!m_loading.joinable())
         return;
-    FLoading.join();
-    if (!FLoadedPicture.isNull()) {
-        FPicture = std::move(FLoadedPicture);
-        FLoadedPicture = QImage();
-        FStretched = Resampler();
+    m_loading.join();
+    if (!m_loadedPicture.isNull()) {
+        m_picture = std::move(m_loadedPicture);
+        m_loadedPicture = QImage();
+        m_stretched = Resampler();
         update();
     }
 }
@@ -132,7 +132,7 @@ void TfMain::showViewer()
 
 QRect TfMain::pictureRect() const
 {
-    return glimpo::pictureRect(size(), FPicture.size(), FStretch);
+    return glimpo::pictureRect(size(), m_picture.size(), m_stretch);
 }
 
 void TfMain::paintEvent(QPaintEvent *event)
@@ -143,17 +143,17 @@ void TfMain::paintEvent(QPaintEvent *event)
         p.fillRect(rect(), Qt::black);
         return;
     }
-    if (FStretch) {
+    if (m_stretch) {
         // Bands of the stretched picture, made as they are painted: a window-sized
         // copy would cost memory for a picture that is painted about once.
-        if (FStretched.size() != target.size())
-            FStretched = Resampler(FPicture, target.size());
+        if (m_stretched.size() != target.size())
+            m_stretched = Resampler(m_picture, target.size());
         constexpr int Band = 32;
         for (const QRect &r : event->region()) {
             const QRect part = r & target;
             for (int y = part.top(); y <= part.bottom(); y += Band) {
                 const QRect band(part.left(), y, part.width(), std::min(Band, part.bottom() - y + 1));
-                p.drawImage(band.topLeft(), FStretched.render(band.translated(-target.topLeft())));
+                p.drawImage(band.topLeft(), m_stretched.render(band.translated(-target.topLeft())));
             }
         }
         return;
@@ -165,14 +165,14 @@ void TfMain::paintEvent(QPaintEvent *event)
     // Only the part inside the window: a picture held whole may be far larger.
     const QRect visible = target & rect();
     if (!visible.isEmpty())
-        p.drawImage(visible.topLeft(), FPicture, visible.translated(-target.topLeft()));
+        p.drawImage(visible.topLeft(), m_picture, visible.translated(-target.topLeft()));
 }
 
 void TfMain::resizeEvent(QResizeEvent *)
 {
     imgClose->move(closeButtonPlace(size(), imgClose->size()));
     imgBack->move(backButtonPlace(size(), imgBack->size()));
-    FStretched = Resampler();
+    m_stretched = Resampler();
 }
 
 void TfMain::keyPressEvent(QKeyEvent *event)

@@ -44,7 +44,7 @@ public:
     ~TfMain() override;
 
     // True when start-up showed the usage box: the program ends without a window.
-    bool terminated() const { return FTerminated; }
+    bool terminated() const { return m_terminated; }
 
     // Covers the primary screen, with or without a window manager, and takes the focus.
     void showViewer();
@@ -53,8 +53,8 @@ public:
     // and takes the picture; also done by itself as soon as loading ends.
     void waitForPicture();
 
-    const QImage &picture() const { return FPicture; }
-    bool stretch() const { return FStretch; }
+    const QImage &picture() const { return m_picture; }
+    bool stretch() const { return m_stretch; }
     QRect pictureRect() const;
     TGlyphButton *imgClose = nullptr;
     TGlyphButton *imgBack = nullptr;
@@ -70,15 +70,15 @@ private:
     void loadFiles(const QStringList &files, QSize target);
     void pictureLoaded();
 
-    ImageLoader FLoader;
-    std::thread FLoading;
-    std::atomic<bool> FLoaded{true};
-    std::atomic<bool> FStopLoading{false};
-    QImage FLoadedPicture; // the worker's result, taken by pictureLoaded()
-    QImage FPicture;      // as loaded, 24-bit
-    Resampler FStretched; // FPicture over the window, drawn a band at a time
-    bool FStretch = true;
-    bool FTerminated = false;
+    ImageLoader m_loader;
+    std::thread m_loading;
+    std::atomic<bool> m_loaded{true};
+    std::atomic<bool> m_stopLoading{false};
+    QImage m_loadedPicture; // the worker's result, taken by pictureLoaded()
+    QImage m_picture;      // as loaded, 24-bit
+    Resampler m_stretched; // m_picture over the window, drawn a band at a time
+    bool m_stretch = true;
+    bool m_terminated = false;
 };
 
 } // namespace glimpo

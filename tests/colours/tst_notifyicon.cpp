@@ -159,10 +159,10 @@ void TestNotifyIcon::mouseMessages()
     TrayRecorder tray;
     TNotifyIcon icon;
     QStringList seen;
-    connect(&icon, &TNotifyIcon::OnMouseMove, this, [&] { seen << "move"; });
-    connect(&icon, &TNotifyIcon::OnClick, this, [&] { seen << "click"; });
-    connect(&icon, &TNotifyIcon::OnDblClick, this, [&] { seen << "double"; });
-    connect(&icon, &TNotifyIcon::OnRightClick, this, [&] { seen << "right"; });
+    connect(&icon, &TNotifyIcon::mouseMoved, this, [&] { seen << "move"; });
+    connect(&icon, &TNotifyIcon::clicked, this, [&] { seen << "click"; });
+    connect(&icon, &TNotifyIcon::doubleClicked, this, [&] { seen << "double"; });
+    connect(&icon, &TNotifyIcon::rightClicked, this, [&] { seen << "right"; });
     icon.setVisible(true);
     QVERIFY(tray.send(&icon, message));
     QCOMPARE(seen, event.isEmpty() ? QStringList() : QStringList{event});
@@ -172,7 +172,7 @@ void TestNotifyIcon::rightClickWithoutMenu()
 {
     TrayRecorder tray;
     TNotifyIcon icon;
-    QSignalSpy right(&icon, &TNotifyIcon::OnRightClick);
+    QSignalSpy right(&icon, &TNotifyIcon::rightClicked);
     icon.setVisible(true);
     tray.send(&icon, TrayMessage::RightButtonUp);
     QCOMPARE(right.count(), 1);
@@ -188,7 +188,7 @@ void TestNotifyIcon::rightClickAfterMenu()
     icon.setPopupMenu(&menu);
     icon.setVisible(true);
     QStringList order;
-    connect(&icon, &TNotifyIcon::OnRightClick, this, [&] { order << "right"; });
+    connect(&icon, &TNotifyIcon::rightClicked, this, [&] { order << "right"; });
     connect(show, &QAction::triggered, this, [&] { order << "show"; });
     bool menuWasOpen = false;
     QTimer::singleShot(50, [&] {
@@ -216,7 +216,7 @@ void TestNotifyIcon::menuHandedToTray()
     QCOMPARE(tray.menuOf(&icon), &first);
     icon.setPopupMenu(&second);
     QCOMPARE(tray.menuOf(&icon), &second);
-    QSignalSpy right(&icon, &TNotifyIcon::OnRightClick);
+    QSignalSpy right(&icon, &TNotifyIcon::rightClicked);
     bool menuOpened = false;
     QTimer::singleShot(50, [&] {
         menuOpened = QApplication::activePopupWidget() != nullptr;

@@ -78,7 +78,7 @@ void TestNumberEdit::defaults()
     TNumberEdit edit;
     QCOMPARE(edit.Align(), tintora::neRight);
     QVERIFY(!edit.PadNumber());
-    QCOMPARE(edit.MaxLength(), 0);
+    QCOMPARE(edit.padWidth(), 0);
     QVERIFY(edit.alignment() & Qt::AlignRight);
 }
 
@@ -119,7 +119,7 @@ void TestNumberEdit::programChangesPadAtOnce()
 {
     Form f;
     f.field->setPadNumber(true);
-    QSignalSpy changed(f.field, &TNumberEdit::Changed);
+    QSignalSpy changed(f.field, &TNumberEdit::changed);
     f.field->setText(QStringLiteral("42"));
     QCOMPARE(f.field->text(), QStringLiteral("042"));
     // Once for the program's text, once for the padded one; the re-entry stops there.
@@ -151,7 +151,7 @@ void TestNumberEdit::exitSeesPaddedText()
     f.field->selectAll();
     QTest::keyClicks(f.field, "5");
     QString seen;
-    connect(f.field, &TNumberEdit::Exited, f.field, [&] { seen = f.field->text(); });
+    connect(f.field, &TNumberEdit::exited, f.field, [&] { seen = f.field->text(); });
     f.leave();
     QCOMPARE(seen, QStringLiteral("005"));
 }

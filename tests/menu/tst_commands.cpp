@@ -144,7 +144,7 @@ void TestCommands::classify()
     QFETCH(int, album);
     QFETCH(QString, path);
     QFETCH(bool, silence);
-    const discora::ItemAction action = discora::ClassifyItem(text, albumRefs);
+    const discora::ItemAction action = discora::classifyItem(text, albumRefs);
     QCOMPARE(action.kind, kind);
     QCOMPARE(action.album, album);
     QCOMPARE(action.path, path);
@@ -182,7 +182,7 @@ void TestCommands::commandFolder()
     QFETCH(QString, folder);
     line.replace(u'@', m_dir.path());
     folder.replace(u'@', m_dir.path());
-    QCOMPARE(discora::CommandFolder(line), folder);
+    QCOMPARE(discora::commandFolder(line), folder);
 }
 
 void TestCommands::commandLinePerKind_data()
@@ -332,7 +332,7 @@ void TestCommands::clickPerKind()
     handlers.appActivate = [&] { sound.activate(true); };
     handlers.stopSound = [&] { sound.silence(); };
 
-    discora::ItemClick("Glimpo", text, handlers);
+    discora::itemClick("Glimpo", text, handlers);
     QCOMPARE(asked, shown);
     QCOMPARE(starter.started.size(), starts);
     QCOMPARE(opener.opened.size(), opens);

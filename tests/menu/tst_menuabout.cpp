@@ -30,7 +30,7 @@ void TestMenuAbout::showsMenuValues()
         parent = about->parentWidget();
         about->btnOK->click();
     });
-    discora::ShowMenuAbout(&owner);
+    discora::showMenuAbout(&owner);
     QCOMPARE(name, QStringLiteral("Discora"));
     QCOMPARE(version, QStringLiteral("Version 1.40"));
     QVERIFY(author.startsWith(QStringLiteral("\u00A9 2002 ")));
