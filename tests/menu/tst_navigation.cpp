@@ -38,12 +38,11 @@ const QByteArray kMenu =
     "[album1_files]\n"
     "Item1=CMD:a.sh\n";
 
-void showAt(QWidget &w, int width, int height)
+// Shown and active, as a page is once it has asked for the focus.
+void showActive(QWidget &w, int width, int height)
 {
-    w.setGeometry(0, 0, width, height);
-    w.show();
+    showAt(w, width, height);
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
 }
 
 // Keys go where the keyboard sends them: the window's focus widget.
@@ -161,7 +160,7 @@ void TestNavigation::mainMenuByKeys()
 {
     MenuFolder folder(kMenu);
     TfMain w(folder.start());
-    showAt(w, 1024, 768);
+    showActive(w, 1024, 768);
     const MainConfig &c = w.config();
     // Nothing is lit until the first navigation key.
     QVERIFY(!w.hovered());
@@ -198,7 +197,7 @@ void TestNavigation::mouseTakesOverAndKeysContinue()
 {
     MenuFolder folder(kMenu);
     TfMain w(folder.start());
-    showAt(w, 1024, 768);
+    showActive(w, 1024, 768);
     press(w, Qt::Key_Down);
     QCOMPARE(w.hovered(), w.lblItem(1));
     w.lblItem(3)->mouseMoved();
@@ -219,7 +218,7 @@ void TestNavigation::enterClicksTheHighlight()
     MenuFolder folder(kMenu);
     platform::ProcessRecorder starts;
     TfMain w(folder.start());
-    showAt(w, 1024, 768);
+    showActive(w, 1024, 768);
     // Enter with nothing lit does nothing.
     press(w, Qt::Key_Return);
     QTest::qWait(20);
@@ -246,7 +245,7 @@ void TestNavigation::switchedOff()
     ini += "[album1]\n[album1_files]\nItem1=CMD:a.sh\n";
     MenuFolder folder(ini);
     TfMain w(folder.start());
-    showAt(w, 1024, 768);
+    showActive(w, 1024, 768);
     QVERIFY(!w.gamepad());
     for (int key : {Qt::Key_Down, Qt::Key_End, Qt::Key_Home})
         press(w, key);
@@ -256,7 +255,7 @@ void TestNavigation::switchedOff()
     QCOMPARE(w.hovered(), w.lblItem(1));
     // Albums follow the disk's switch.
     TfAlbums album(1, folder.start(), {});
-    showAt(album, 1024, 768);
+    showActive(album, 1024, 768);
     press(album, Qt::Key_Down);
     QVERIFY(!album.hovered());
 }
@@ -268,7 +267,7 @@ void TestNavigation::highlightScrolledIntoView()
         ini += "Item" + QByteArray::number(k) + "=CMD:item" + QByteArray::number(k) + ".sh\n";
     MenuFolder folder(ini);
     TfMain w(folder.start());
-    showAt(w, 800, 600);
+    showActive(w, 800, 600);
     auto *scroll = w.findChild<QScrollArea *>();
     QVERIFY(scroll);
     QCOMPARE(scroll->verticalScrollBar()->value(), 0);
@@ -290,7 +289,7 @@ void TestNavigation::albumByKeys()
                       "[album2_captions]\nItem1=A\nItem2=Caption\nItem3=C\n");
     platform::ProcessRecorder starts;
     TfAlbums w(2, folder.start(), {});
-    showAt(w, 1024, 768);
+    showActive(w, 1024, 768);
     QVERIFY(!w.hovered());
     press(w, Qt::Key_Down);
     QCOMPARE(w.hovered(), w.lblItem(1));
@@ -314,7 +313,7 @@ void TestNavigation::virtualGamepad()
     MenuFolder folder(kMenu);
     platform::ProcessRecorder starts;
     TfMain w(folder.start());
-    showAt(w, 1024, 768);
+    showActive(w, 1024, 768);
     platform::GamepadInput *pad = w.gamepad();
     QVERIFY(pad);
     if (!pad->available())
@@ -366,7 +365,7 @@ void TestNavigation::virtualGamepad()
     // In an album, B leaves it as Escape does.
     {
         TfAlbums album(1, folder.start(), {});
-        showAt(album, 1024, 768);
+        showActive(album, 1024, 768);
         QTRY_COMPARE(QApplication::activeWindow(), &album);
         button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         QCOMPARE(album.hovered(), album.lblItem(1));
