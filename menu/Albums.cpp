@@ -34,6 +34,8 @@ TfAlbums::TfAlbums(int album, const MenuStart &start, const ItemClickHandlers &m
 
     setBackColour(m_cfg.backColor);
     setWindowTitle(m_lblTitle->text());
+    if (m_cfg.keyboardNavigation)
+        enableNavigation({m_lblBack});
     if (missing)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }

@@ -101,6 +101,7 @@ void readPageLook(const SectionReader &g, const PageSections &s, PageConfig &c)
 // The items: texts, captions and bullet files, and the background picture.
 void readPageItems(const IniFile &ini, const PageSections &s, const MenuStart &start, PageConfig &c)
 {
+    c.keyboardNavigation = ini.readBool(QStringLiteral("general"), QStringLiteral("Keyboard navigation"), true);
     const SectionReader f(ini, s.files, start);
     c.files = f.items(c.itemCount);
     const SectionReader cap(ini, s.captions, start);

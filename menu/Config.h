@@ -51,6 +51,8 @@ struct PageConfig
     bool mosaicBackground = false;
     bool useBullets = false;
     bool transparentBullets = false;
+    // From "general" for both pages: keys, remotes and gamepads move the hover.
+    bool keyboardNavigation = true;
 
     QString player;       // the main window's "<Error>" default, or the album's fallback to it
     QStringList files;    // index 1..itemCount; index 0 the main window's additional item

@@ -5,6 +5,7 @@
 #include "menu/Pictures.h"
 #include "menu/Sound.h"
 #include "platform/Fonts.h"
+#include "platform/GamepadInput.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 
@@ -146,6 +147,13 @@ void TfMain::FormCreate()
     if (m_cfg.soundFile.isEmpty()) {
         m_imgSound->setVisible(false);
         m_imgNoSound->setVisible(false);
+    }
+
+    if (m_cfg.keyboardNavigation) {
+        enableNavigation({m_lblAdditional, m_lblExit});
+        // Buttons arrive as keys wherever the user is: this page, an album, the text window.
+        m_gamepad = std::make_unique<platform::GamepadInput>();
+        connect(m_gamepad.get(), &platform::GamepadInput::keyPressed, this, &platform::sendKeyToActiveWindow);
     }
 }
 

@@ -9,6 +9,10 @@
 
 class QFrame;
 
+namespace platform {
+class GamepadInput;
+}
+
 namespace discora {
 
 class BackgroundSound;
@@ -47,6 +51,7 @@ public:
     // A program is started: the sound stops until the next activation.
     void stopSound();
     bool soundHot() const { return m_soundHot; }
+    platform::GamepadInput *gamepad() const { return m_gamepad.get(); }
 
     // Controls by their design names, for the layout and for tests.
     PaintedLabel *lblTitle() const { return m_lblTitle; }
@@ -114,6 +119,7 @@ private:
     QImage m_soundPicture, m_noSoundPicture;
     std::unique_ptr<SoundPlayer> m_player;
     std::unique_ptr<BackgroundSound> m_sound;
+    std::unique_ptr<platform::GamepadInput> m_gamepad;
 };
 
 } // namespace discora

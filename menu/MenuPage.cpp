@@ -1,6 +1,7 @@
 #include "menu/MenuPage.h"
 
 #include "menu/Commands.h"
+#include "menu/Navigation.h"
 #include "menu/Pictures.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
@@ -323,6 +324,27 @@ void MenuPage::lblMouseMove(PaintedControl &sender)
         m_hovered->setFontColor(restingColour(*m_hovered));
     label->setFontColor(hoverColour(*label));
     m_hovered = label;
+    m_lastHovered = label;
+}
+
+void MenuPage::enableNavigation(const QList<PaintedLabel *> &others)
+{
+    if (m_navigation)
+        return;
+    m_navigation = true;
+    PageNavigator::Hooks hooks;
+    hooks.entries = [this, others] { return m_items.mid(1) + others; };
+    hooks.hovered = [this] { return m_hovered; };
+    hooks.lastHovered = [this] { return m_lastHovered.data(); };
+    hooks.highlight = [this](PaintedLabel &label) { lblMouseMove(label); };
+    hooks.ensureVisible = [this](QWidget &w) {
+        // What fits on the first screen is shown with the title above it.
+        if (w.mapTo(m_canvas, QPoint(0, w.height())).y() + 15 <= m_scroll->viewport()->height())
+            m_scroll->verticalScrollBar()->setValue(0);
+        else
+            m_scroll->ensureWidgetVisible(&w, 0, 15);
+    };
+    new PageNavigator(this, std::move(hooks));
 }
 
 void MenuPage::FormMouseMove()

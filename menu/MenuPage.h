@@ -6,6 +6,7 @@
 #include "platform/PaintedControls.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -35,6 +36,13 @@ public:
 
     QWidget *canvas() const { return m_canvas; }
     PaintedLabel *hovered() const { return m_hovered; }
+    // The label that had the hover last, also after the mouse left it.
+    PaintedLabel *lastHovered() const { return m_lastHovered; }
+
+    // Lets keys, a remote's arrows and gamepad buttons move the hover over the
+    // clickable items and the others given (exit, back...), and click the hovered one.
+    void enableNavigation(const QList<PaintedLabel *> &others);
+    bool navigationEnabled() const { return m_navigation; }
 
     // Every label of the page (items, title, special labels), in creation order.
     const QList<PaintedLabel *> &labels() const { return m_labels; }
@@ -150,6 +158,8 @@ private:
     QWidget *m_canvas;
     QList<PaintedLabel *> m_labels;
     PaintedLabel *m_hovered = nullptr;
+    QPointer<PaintedLabel> m_lastHovered;
+    bool m_navigation = false;
     QStringList m_fontFiles;
 
     PaintedPicture *m_imgBackground = nullptr;

@@ -1,5 +1,6 @@
 #include "menu/Albums.h"
 #include "menu/Common.h"
+#include "menu/DiskCheck.h"
 #include "menu/Main.h"
 #include "menu/ShowText.h"
 #include "menu/StateFile.h"
@@ -7,9 +8,16 @@
 #include "platform/ProgramStart.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], "--check") == 0) {
+        // A report for the disk's author: no window, no sound, no display needed.
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout);
+        return discora::runDiskCheck(app.arguments().mid(2), platform::programFolder(), out);
+    }
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Discora"));
     platform::prepareProgram(platform::programIcon(QStringLiteral("discora")));

@@ -61,6 +61,30 @@ IniFile::IniFile(const QString &path, int valueCap)
     }
 }
 
+IniFile IniFile::withLines(const QString &path, int valueCap)
+{
+    IniFile ini;
+    ini.m_path = path;
+    ini.m_cap = valueCap;
+    ini.m_keepLines = true;
+    QFile f(path);
+    if (QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly)) {
+        ini.m_exists = true;
+        ini.parse(f.read(8 * 1024 * 1024));
+    }
+    return ini;
+}
+
+IniFile IniFile::withLinesFromText(const QByteArray &bytes, int valueCap)
+{
+    IniFile ini;
+    ini.m_exists = true;
+    ini.m_cap = valueCap;
+    ini.m_keepLines = true;
+    ini.parse(bytes);
+    return ini;
+}
+
 IniFile IniFile::fromText(const QByteArray &bytes, int valueCap)
 {
     IniFile ini;
@@ -74,21 +98,35 @@ void IniFile::parse(const QByteArray &bytes)
 {
     const QString text = decodeText(bytes);
     QHash<QString, QString> *current = nullptr;
+    QString currentName;
     const auto lines = QStringView(text).split(u'\n');
+    int number = 0;
+    auto keep = [&](Line::Kind kind, const QString &section, QStringView key, QStringView value) {
+        if (m_keepLines)
+            m_lines.append(Line{kind, number, section, key.toString(), value.toString()});
+    };
     for (QStringView line : lines) {
+        ++number;
         line = line.trimmed();
         if (line.isEmpty() || line.front() == u';' || line.front() == u'#')
             continue;
         if (line.front() == u'[') {
             const qsizetype close = line.indexOf(u']');
-            const QString name = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed().toString().toLower();
+            const QStringView written = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed();
+            const QString name = written.toString().toLower();
             current = &m_sections[name];
+            currentName = written.toString();
+            keep(Line::Section, currentName, {}, {});
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
-        if (!current || eq <= 0)
+        if (!current || eq <= 0) {
+            keep(eq > 0 ? Line::KeyOutsideSection : Line::Other, currentName, eq > 0 ? line.left(eq).trimmed() : QStringView(),
+                 eq > 0 ? line.mid(eq + 1) : line);
             continue;
+        }
         const QString key = line.left(eq).trimmed().toString().toLower();
+        keep(Line::Key, currentName, line.left(eq).trimmed(), line.mid(eq + 1));
         if (!key.isEmpty() && !current->contains(key))
             current->insert(key, line.mid(eq + 1).toString());
     }
@@ -96,6 +134,8 @@ void IniFile::parse(const QByteArray &bytes)
 
 const QString *IniFile::find(const QString &section, const QString &key) const
 {
+    if (m_lookupLog)
+        m_lookupLog->append(section.toLower() + u'/' + key.toLower());
     const auto s = m_sections.constFind(section.toLower());
     if (s == m_sections.cend())
         return nullptr;

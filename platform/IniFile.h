@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace platform {
@@ -23,6 +25,27 @@ public:
     IniFile() = default;
     explicit IniFile(const QString &path, int valueCap = kMenuValueCap);
     static IniFile fromText(const QByteArray &bytes, int valueCap = kMenuValueCap);
+
+    // One line of the file as the reader saw it, for tools that report by line. The
+    // programs never ask for them, so they are kept only when asked for.
+    struct Line
+    {
+        enum Kind { Section, Key, KeyOutsideSection, Other };
+        Kind kind = Other;
+        int number = 0;  // from 1
+        QString section; // name as written: the header's own, or the one a key is in
+        QString key;     // as written, blanks dropped
+        QString value;   // as written after "=", before any trimming
+    };
+    static IniFile withLines(const QString &path, int valueCap = kMenuValueCap);
+    static IniFile withLinesFromText(const QByteArray &bytes, int valueCap = kMenuValueCap);
+    // Every section header, key and unreadable line in file order, repeated keys
+    // included; comments and blank lines left out. Empty unless kept.
+    const QList<Line> &lines() const { return m_lines; }
+
+    // While log is set, every look-up appends "section/key" in lower case: which keys
+    // a reader reads, for tools that tell known keys from unknown ones.
+    void setLookupLog(QStringList *log) const { m_lookupLog = log; }
 
     bool fileExists() const { return m_exists; }
     QString path() const { return m_path; }
@@ -47,6 +70,9 @@ private:
     bool m_exists = false;
     int m_cap = kMenuValueCap;
     QHash<QString, QHash<QString, QString>> m_sections; // lower-cased names -> raw values
+    bool m_keepLines = false;
+    QList<Line> m_lines;
+    mutable QStringList *m_lookupLog = nullptr;
 };
 
 } // namespace platform

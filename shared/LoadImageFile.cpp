@@ -35,6 +35,12 @@ namespace {
 constexpr qint64 MiB = 1024 * 1024;
 
 std::atomic<qint64> g_limitOverride{0};
+thread_local const std::atomic<bool> *t_stop = nullptr;
+
+bool stopRequested()
+{
+    return t_stop && t_stop->load();
+}
 
 // A "Key:   123 kB" line of /proc/meminfo, in bytes; -1 when missing.
 qint64 memInfoBytes(const char *key)
@@ -184,7 +190,7 @@ void jpegEmitMessage(j_common_ptr, int) {}
 void jpegProgress(j_common_ptr cinfo)
 {
     auto *d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (d->input_scan_number > MaxScans)
+    if (d->input_scan_number > MaxScans || stopRequested())
         jpegErrorExit(cinfo);
 }
 
@@ -548,6 +554,16 @@ qint64 pictureMemoryLimit()
     return std::max<qint64>(0, available - std::max<qint64>(available / 4, 128 * MiB));
 }
 
+ImageLoadStop::ImageLoadStop(const std::atomic<bool> *stop) : m_previous(t_stop)
+{
+    t_stop = stop;
+}
+
+ImageLoadStop::~ImageLoadStop()
+{
+    t_stop = m_previous;
+}
+
 PictureMemoryLimitOverride::PictureMemoryLimitOverride(qint64 bytes)
     : m_previous(g_limitOverride.exchange(bytes))
 {
@@ -560,6 +576,8 @@ PictureMemoryLimitOverride::~PictureMemoryLimitOverride()
 
 bool LoadImageFile(const QString &fileName, QImage &bitmap, QSize target)
 {
+    if (stopRequested())
+        return false;
     const QString ext = platform::upperExtension(fileName);
     const bool bmp = ext == QLatin1String(".BMP");
     const bool jpeg = ext == QLatin1String(".JPG") || ext == QLatin1String(".JPEG")
@@ -570,7 +588,7 @@ bool LoadImageFile(const QString &fileName, QImage &bitmap, QSize target)
     }
     const QString path = platform::diskPath(fileName);
     const bool ok = bmp ? loadBmp(path, bitmap) : loadJpeg(path, bitmap, target);
-    if (!ok)
+    if (!ok && !stopRequested())
         showLoadError(QStringLiteral("Error loading %1").arg(fileName));
     return ok;
 }

@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+
 namespace suite {
 
 // Loads a ".BMP", ".JPG", ".JPEG" or ".JPE" file (extension in any case) into bitmap
@@ -26,6 +28,20 @@ int jpegReduction(QSize picture, QSize target);
 // The bytes a picture may take now: the memory the system has available, less a
 // margin, so that a huge picture is refused rather than driving it into swapping.
 qint64 pictureMemoryLimit();
+
+// While alive on a thread, loads on that thread fail without a box once *stop is
+// true, a JPEG being decoded stopping at its next row (a viewer closing mid-decode).
+class ImageLoadStop
+{
+public:
+    explicit ImageLoadStop(const std::atomic<bool> *stop);
+    ~ImageLoadStop();
+    ImageLoadStop(const ImageLoadStop &) = delete;
+    ImageLoadStop &operator=(const ImageLoadStop &) = delete;
+
+private:
+    const std::atomic<bool> *m_previous;
+};
 
 // While alive, pictureMemoryLimit() is the given number of bytes (for tests).
 class PictureMemoryLimitOverride

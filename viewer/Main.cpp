@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
+#include "shared/LoadImageFile.h"
 #include "viewer/CommandLine.h"
 #include "viewer/Glyphs.h"
 #include "viewer/Layout.h"
@@ -89,6 +90,8 @@ TfMain::~TfMain()
 
 void TfMain::loadFiles(const QStringList &files, QSize target)
 {
+    // Closing the window ends a long decode rather than waiting for it.
+    suite::ImageLoadStop stop(&m_stopLoading);
     for (const QString &file : files) {
         if (m_stopLoading)
             break;

@@ -135,6 +135,7 @@ private slots:
     void reducedDecode_data();
     void reducedDecode();
     void memoryLimit();
+    void stoppedLoadIsQuiet();
     void bmpVariants_data();
     void bmpVariants();
 
@@ -437,6 +438,23 @@ void TestLoadImageFile::memoryLimit()
     QCOMPARE(image.size(), QSize(8, 6));
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown[0].text, QStringLiteral("Error loading %1").arg(fixture("base.jpg")));
+}
+
+void TestLoadImageFile::stoppedLoadIsQuiet()
+{
+    std::atomic<bool> stop{true};
+    MessageRecorder boxes;
+    QImage image = marker();
+    {
+        suite::ImageLoadStop guard(&stop);
+        QVERIFY(!LoadImageFile(fixture("base.jpg"), image));
+        QCOMPARE(image, marker());
+        QVERIFY(!LoadImageFile(QStringLiteral("photo.gif"), image));
+        QVERIFY(boxes.shown.isEmpty());
+    }
+    // Gone with its guard.
+    QVERIFY(LoadImageFile(fixture("base.jpg"), image));
+    QCOMPARE(image.size(), QSize(64, 48));
 }
 
 void TestLoadImageFile::bmpVariants_data()

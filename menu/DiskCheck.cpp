@@ -1,0 +1,909 @@
+#include "menu/DiskCheck.h"
+
+#include "menu/Commands.h"
+#include "menu/Config.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
+#include "platform/PathResolver.h"
+#include "platform/Paths.h"
+#include "platform/ProcessStarter.h"
+#include "platform/ShellOpen.h"
+#include "platform/SoundDevice.h"
+#include "shared/LoadImageFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextStream>
+
+#include <algorithm>
+#include <map>
+
+namespace discora {
+
+namespace {
+
+// ---- what the programs read -------------------------------------------------------
+
+enum class Kind { Text, Integer, Flag, Colour, Count, Width };
+
+struct KeySpec
+{
+    const char *name;
+    Kind kind;
+};
+
+// Keys the menu reads in "general"; an album section repeats the look keys with
+// the differences of albumKeys.
+const KeySpec generalKeys[] = {
+    {"Adjust font size to screen resolution", Kind::Flag},
+    {"Items separation offset", Kind::Integer},
+    {"Items font color", Kind::Colour},
+    {"Items font hover color", Kind::Colour},
+    {"Items font size", Kind::Integer},
+    {"Items font name", Kind::Text},
+    {"Items font file", Kind::Text},
+    {"Title font color", Kind::Colour},
+    {"Title font size", Kind::Integer},
+    {"Subtitle font color", Kind::Colour},
+    {"Subtitle font size", Kind::Integer},
+    {"Subtitle position offset", Kind::Integer},
+    {"Additional item font size", Kind::Integer},
+    {"Exit item font size", Kind::Integer},
+    {"Special items font color", Kind::Colour},
+    {"Special items font hover color", Kind::Colour},
+    {"Background color", Kind::Colour},
+    {"Title font name", Kind::Text},
+    {"Title font file", Kind::Text},
+    {"Items font bold", Kind::Flag},
+    {"Items font italic", Kind::Flag},
+    {"Title font bold", Kind::Flag},
+    {"Title font italic", Kind::Flag},
+    {"Additional item font bold", Kind::Flag},
+    {"Additional item font italic", Kind::Flag},
+    {"Exit item font bold", Kind::Flag},
+    {"Exit item font italic", Kind::Flag},
+    {"Show title", Kind::Flag},
+    {"Additional item fixed position", Kind::Flag},
+    {"Background sound", Kind::Text},
+    {"Information", Kind::Text},
+    {"Text window font size", Kind::Integer},
+    {"Text window font color", Kind::Colour},
+    {"Text window font name", Kind::Text},
+    {"Text window font file", Kind::Text},
+    {"Number of items", Kind::Count},
+    {"Items outline color", Kind::Colour},
+    {"Title outline color", Kind::Colour},
+    {"Special items outline color", Kind::Colour},
+    {"Title outline width", Kind::Width},
+    {"Items outline width", Kind::Width},
+    {"Title outline", Kind::Flag},
+    {"Items outline", Kind::Flag},
+    {"Expand background image", Kind::Flag},
+    {"Mosaic background image", Kind::Flag},
+    {"Transparent title image", Kind::Flag},
+    {"Use bullets", Kind::Flag},
+    {"Transparent bullets", Kind::Flag},
+    {"Keyboard navigation", Kind::Flag},
+};
+
+const KeySpec albumKeys[] = {
+    {"Items separation offset", Kind::Integer},
+    {"Items font color", Kind::Colour},
+    {"Items font hover color", Kind::Colour},
+    {"Items font size", Kind::Integer},
+    {"Items font name", Kind::Text},
+    {"Items font file", Kind::Text},
+    {"Title font color", Kind::Colour},
+    {"Title font size", Kind::Integer},
+    {"Special items font color", Kind::Colour},
+    {"Special items font hover color", Kind::Colour},
+    {"Background color", Kind::Colour},
+    {"Title font name", Kind::Text},
+    {"Title font file", Kind::Text},
+    {"Items font bold", Kind::Flag},
+    {"Items font italic", Kind::Flag},
+    {"Title font bool", Kind::Flag}, // the album's title-bold flag has this name
+    {"Title font italic", Kind::Flag},
+    {"Show title", Kind::Flag},
+    {"Text window font size", Kind::Integer},
+    {"Text window font color", Kind::Colour},
+    {"Text window font name", Kind::Text},
+    {"Number of items", Kind::Count},
+    {"Items outline color", Kind::Colour},
+    {"Title outline color", Kind::Colour},
+    {"Special items outline color", Kind::Colour},
+    {"Title outline width", Kind::Width},
+    {"Items outline width", Kind::Width},
+    {"Title outline", Kind::Flag},
+    {"Items outline", Kind::Flag},
+    {"Expand background image", Kind::Flag},
+    {"Mosaic background image", Kind::Flag},
+    {"Use bullets", Kind::Flag},
+    {"Transparent bullets", Kind::Flag},
+};
+
+const KeySpec filesKeys[] = {{"Player", Kind::Text}, {"Additional", Kind::Text}};
+const KeySpec captionsKeys[] = {
+    {"Title", Kind::Text}, {"Subtitle", Kind::Text}, {"Additional", Kind::Text}, {"Exit", Kind::Text}};
+const KeySpec imagesKeys[] = {{"Background image", Kind::Text}, {"Title image", Kind::Text}, {"Default bullet", Kind::Text}};
+const KeySpec albumFilesKeys[] = {{"Player", Kind::Text}};
+const KeySpec albumCaptionsKeys[] = {{"Title", Kind::Text}};
+const KeySpec albumImagesKeys[] = {{"Background image", Kind::Text}, {"Default bullet", Kind::Text}};
+const KeySpec installerKeys[] = {
+    {"Title", Kind::Text}, {"Menu Folder", Kind::Text}, {"File Count", Kind::Integer}};
+
+enum class SectionKind { General, Files, Captions, Images, Album, AlbumFiles, AlbumCaptions, AlbumImages, Unknown };
+
+struct SectionName
+{
+    SectionKind kind = SectionKind::Unknown;
+    int album = -1;
+};
+
+// How the programs name sections: "album" + N in plain decimal (as formatted when
+// an album opens), so "album01" is never read.
+SectionName classifySection(const QString &name)
+{
+    const QString n = name.toLower();
+    if (n == u"general") return {SectionKind::General};
+    if (n == u"files") return {SectionKind::Files};
+    if (n == u"captions") return {SectionKind::Captions};
+    if (n == u"images") return {SectionKind::Images};
+    static const QRegularExpression album(QStringLiteral("^album(0|[1-9][0-9]{0,8})(_files|_captions|_images)?$"));
+    const auto m = album.match(n);
+    if (!m.hasMatch())
+        return {};
+    const int number = m.captured(1).toInt();
+    const QString suffix = m.captured(2);
+    if (suffix.isEmpty()) return {SectionKind::Album, number};
+    if (suffix == u"_files") return {SectionKind::AlbumFiles, number};
+    if (suffix == u"_captions") return {SectionKind::AlbumCaptions, number};
+    return {SectionKind::AlbumImages, number};
+}
+
+template<size_t N>
+QList<KeySpec> specs(const KeySpec (&table)[N])
+{
+    return QList<KeySpec>(std::begin(table), std::end(table));
+}
+
+QList<KeySpec> keysOf(SectionKind kind)
+{
+    switch (kind) {
+    case SectionKind::General: return specs(generalKeys);
+    case SectionKind::Files: return specs(filesKeys);
+    case SectionKind::Captions: return specs(captionsKeys);
+    case SectionKind::Images: return specs(imagesKeys);
+    case SectionKind::Album: return specs(albumKeys);
+    case SectionKind::AlbumFiles: return specs(albumFilesKeys);
+    case SectionKind::AlbumCaptions: return specs(albumCaptionsKeys);
+    case SectionKind::AlbumImages: return specs(albumImagesKeys);
+    case SectionKind::Unknown: break;
+    }
+    return {};
+}
+
+bool hasItemKeys(SectionKind kind)
+{
+    return kind == SectionKind::Files || kind == SectionKind::Captions || kind == SectionKind::Images
+        || kind == SectionKind::AlbumFiles || kind == SectionKind::AlbumCaptions || kind == SectionKind::AlbumImages;
+}
+
+// "Item" + k as the readers build the name; 0 when the key is no such name.
+int itemNumber(const QString &key, const QString &prefix = QStringLiteral("item"))
+{
+    const QString k = key.toLower();
+    if (!k.startsWith(prefix))
+        return 0;
+    const QString digits = k.mid(prefix.size());
+    static const QRegularExpression plain(QStringLiteral("^[1-9][0-9]{0,8}$"));
+    return plain.match(digits).hasMatch() ? digits.toInt() : 0;
+}
+
+// ---- files on the disk ------------------------------------------------------------
+
+enum class Match { Exact, IgnoringCase, Missing };
+
+struct Found
+{
+    Match match = Match::Missing;
+    QString path; // as the file system spells it
+};
+
+// A name from the disk, looked up as the programs look it up (relative to the
+// current folder, which is the disk's).
+Found findOnDisk(const QString &written)
+{
+    const platform::ResolvedPath r = platform::resolveDiskPath(written);
+    switch (r.match) {
+    case platform::PathMatch::Exact: return {Match::Exact, r.path};
+    case platform::PathMatch::IgnoringCase: return {Match::IgnoringCase, r.path};
+    case platform::PathMatch::Missing: break;
+    }
+    return {Match::Missing, r.path};
+}
+
+bool isUrl(const QString &text)
+{
+    return !platform::shellOpenUrl(text, QDir::currentPath()).isLocalFile();
+}
+
+// ---- the report --------------------------------------------------------------------
+
+class Checker
+{
+public:
+    DiskReport report;
+
+    void check(const QString &folderAsGiven)
+    {
+        m_folderShown = folderAsGiven;
+        checkMenu();
+        checkInstaller();
+        std::stable_sort(report.findings.begin(), report.findings.end(), [](const Finding &a, const Finding &b) {
+            return a.file != b.file ? a.file < b.file : a.line < b.line;
+        });
+    }
+
+private:
+    // -- reporting
+    QString shownName(const QString &name) const
+    {
+        if (m_folderShown.isEmpty() || m_folderShown == u".")
+            return name;
+        return m_folderShown.endsWith(u'/') ? m_folderShown + name : m_folderShown + u'/' + name;
+    }
+    void add(Finding::Severity s, int line, const QString &message)
+    {
+        report.findings.append(Finding{m_file, line, s, message});
+    }
+    void error(int line, const QString &message) { add(Finding::Error, line, message); }
+    void warning(int line, const QString &message) { add(Finding::Warning, line, message); }
+
+    // -- where keys are
+    void indexLines(const platform::IniFile &ini)
+    {
+        m_keyLine.clear();
+        m_sectionLine.clear();
+        for (const auto &l : ini.lines()) {
+            const QString section = l.section.toLower();
+            if (l.kind == platform::IniFile::Line::Section && !m_sectionLine.contains(section))
+                m_sectionLine.insert(section, l.number);
+            if (l.kind == platform::IniFile::Line::Key) {
+                const QString id = section + u'/' + l.key.toLower();
+                if (!m_keyLine.contains(id))
+                    m_keyLine.insert(id, l.number);
+            }
+        }
+    }
+    // The line of the key that gives a value; else its section's header; else 0.
+    int lineOf(const QString &section, const QString &key) const
+    {
+        const int line = m_keyLine.value(section.toLower() + u'/' + key.toLower(), 0);
+        return line ? line : m_sectionLine.value(section.toLower(), 0);
+    }
+    bool present(const QString &section, const QString &key) const
+    {
+        return m_keyLine.contains(section.toLower() + u'/' + key.toLower());
+    }
+
+    // -- the lines themselves: sections, keys, repeats and values
+    void checkLines(const platform::IniFile &ini, bool installer)
+    {
+        QHash<QString, int> firstKey;
+        for (const auto &l : ini.lines()) {
+            using Line = platform::IniFile::Line;
+            if (l.kind == Line::Other) {
+                warning(l.number, QStringLiteral("\"%1\" is no section, key or comment: ignored").arg(l.value.trimmed()));
+                continue;
+            }
+            if (l.kind == Line::KeyOutsideSection) {
+                warning(l.number, QStringLiteral("\"%1\" stands before any section: ignored").arg(l.key));
+                continue;
+            }
+            const SectionName sn = installer ? (l.section.compare(u"general", Qt::CaseInsensitive) == 0
+                                                    ? SectionName{SectionKind::General}
+                                                    : SectionName{})
+                                             : classifySection(l.section);
+            if (l.kind == Line::Section) {
+                if (sn.kind == SectionKind::Unknown)
+                    warning(l.number, unknownSectionMessage(l.section, installer));
+                continue;
+            }
+            if (sn.kind == SectionKind::Unknown)
+                continue; // told once, at its header
+            const QString id = l.section.toLower() + u'/' + l.key.toLower();
+            if (firstKey.contains(id)) {
+                warning(l.number, QStringLiteral("\"%1\" repeats line %2; the value there is used and this one is ignored")
+                                      .arg(l.key)
+                                      .arg(firstKey.value(id)));
+                continue;
+            }
+            firstKey.insert(id, l.number);
+            checkKey(ini, l, sn, installer);
+        }
+    }
+
+    QString unknownSectionMessage(const QString &section, bool installer) const
+    {
+        QStringList known;
+        if (installer) {
+            known << QStringLiteral("general");
+        } else {
+            known << QStringLiteral("general") << QStringLiteral("files") << QStringLiteral("captions")
+                  << QStringLiteral("images");
+            // Albums as the programs would name the one meant.
+            static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+            const auto m = digits.match(section);
+            const QString n = m.hasMatch() ? QString::number(m.captured().toLongLong()) : QStringLiteral("1");
+            for (const char *suffix : {"", "_files", "_captions", "_images"})
+                known << QStringLiteral("album") + n + QLatin1String(suffix);
+        }
+        const QString near = nearestName(section, known);
+        QString message = QStringLiteral("unknown section [%1]: no program reads it").arg(section);
+        if (!near.isEmpty())
+            message += QStringLiteral(" (did you mean [%1]?)").arg(near);
+        return message;
+    }
+
+    void checkKey(const platform::IniFile &ini, const platform::IniFile::Line &l, const SectionName &sn, bool installer)
+    {
+        const QList<KeySpec> known = installer ? specs(installerKeys) : keysOf(sn.kind);
+        const QString key = l.key;
+        const QString value = ini.readString(l.section, key, QString());
+        for (const KeySpec &spec : known)
+            if (key.compare(QLatin1String(spec.name), Qt::CaseInsensitive) == 0) {
+                checkValue(l.number, key, value, spec.kind);
+                return;
+            }
+        if (installer) {
+            if (itemNumber(key, QStringLiteral("file")) || itemNumber(key, QStringLiteral("changecd"))) {
+                if (itemNumber(key, QStringLiteral("changecd")))
+                    checkValue(l.number, key, value, Kind::Flag);
+                return;
+            }
+        } else if (hasItemKeys(sn.kind) && itemNumber(key) > 0) {
+            if (itemNumber(key) > kMaxItems)
+                warning(l.number, QStringLiteral("\"%1\" is never read: a page has at most %2 items").arg(key).arg(kMaxItems));
+            return;
+        }
+        QStringList names;
+        for (const KeySpec &spec : known)
+            names << QLatin1String(spec.name);
+        if (hasItemKeys(sn.kind))
+            names << QStringLiteral("Item1");
+        if (installer)
+            names << QStringLiteral("File1") << QStringLiteral("ChangeCD1");
+        QString message = QStringLiteral("unknown key \"%1\": no program reads it here").arg(key);
+        const QString near = nearestName(key, names);
+        if (!near.isEmpty())
+            message += QStringLiteral(" (did you mean \"%1\"?)").arg(near);
+        else if (!installer && sn.kind == SectionKind::Album) {
+            for (const KeySpec &g : generalKeys)
+                if (key.compare(QLatin1String(g.name), Qt::CaseInsensitive) == 0)
+                    message = QStringLiteral("\"%1\" is read in [general] only, not in an album").arg(key);
+        }
+        warning(l.number, message);
+    }
+
+    void checkValue(int line, const QString &key, const QString &value, Kind kind)
+    {
+        if (value.isEmpty())
+            return; // an empty value is the default, as intended
+        const auto number = platform::parseInteger(value);
+        switch (kind) {
+        case Kind::Text:
+            break;
+        case Kind::Integer:
+            if (!number)
+                error(line, QStringLiteral("\"%1\" is not a number: the default is used").arg(value));
+            break;
+        case Kind::Flag:
+            if (!number)
+                error(line, QStringLiteral("\"%1\" is not a truth value (0 or 1): the default is used").arg(value));
+            break;
+        case Kind::Colour:
+            if (HexColorToColor(value, 0) == 0 && HexColorToColor(value, 1) == 1)
+                error(line, QStringLiteral("\"%1\" is not a colour (#RRGGBB): the default is used").arg(value));
+            break;
+        case Kind::Count:
+            if (!number)
+                error(line, QStringLiteral("\"%1\" is not a number: 1 item is shown").arg(value));
+            else if (*number < 1 || *number > kMaxItems)
+                warning(line, QStringLiteral("%1 is out of range 1..%2: %3 is used")
+                                  .arg(*number).arg(kMaxItems).arg(clampItemCount(*number)));
+            break;
+        case Kind::Width:
+            if (!number)
+                error(line, QStringLiteral("\"%1\" is not a number: the default is used").arg(value));
+            else if (*number < 1 || *number > 3)
+                warning(line, QStringLiteral("%1 is out of range 1..3: %2 is used").arg(*number).arg(clampOutlineWidth(*number)));
+            break;
+        }
+        Q_UNUSED(key);
+    }
+
+    // -- files named by the disk
+    // A file that has to exist; reports and returns what was found.
+    Found needFile(int line, const QString &what, const QString &written, Finding::Severity missing = Finding::Error)
+    {
+        const Found f = findOnDisk(written);
+        if (f.match == Match::Missing)
+            add(missing, line, QStringLiteral("%1 \"%2\" not found").arg(what, written));
+        else
+            caseWarning(line, written, f);
+        return f;
+    }
+    void caseWarning(int line, const QString &written, const Found &f)
+    {
+        if (f.match == Match::IgnoringCase)
+            warning(line, QStringLiteral("\"%1\" matches \"%2\" only when letter case is ignored: it works here, but a "
+                                         "case-sensitive copy elsewhere may not find it")
+                              .arg(written, f.path));
+    }
+
+    void checkPicture(int line, const QString &what, const QString &written)
+    {
+        const QString ext = platform::upperExtension(written);
+        if (ext != u".BMP" && ext != u".JPG" && ext != u".JPEG" && ext != u".JPE") {
+            error(line, QStringLiteral("%1 \"%2\": picture type not supported (BMP and JPEG only)").arg(what, written));
+            return;
+        }
+        const Found f = needFile(line, what, written);
+        if (f.match == Match::Missing)
+            return;
+        // The loader the menu uses, its message boxes caught instead of shown.
+        platform::MessageRecorder boxes;
+        QImage image;
+        if (!suite::LoadImageFile(f.path, image))
+            error(line, QStringLiteral("%1 \"%2\" cannot be decoded").arg(what, written));
+    }
+
+    void checkSound(int line, const QString &written)
+    {
+        const QString ext = platform::upperExtension(written);
+        if (ext != u".WAV" && ext != u".MID" && ext != u".RMI") {
+            error(line, QStringLiteral("sound \"%1\": type not supported (WAV, MID and RMI only)").arg(written));
+            return;
+        }
+        const Found f = needFile(line, QStringLiteral("sound"), written);
+        if (f.match == Match::Missing)
+            return;
+        QFile file(f.path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            error(line, QStringLiteral("sound \"%1\" cannot be read").arg(written));
+            return;
+        }
+        const QByteArray bytes = file.read(64 * 1024 * 1024);
+        bool sound;
+        if (ext == u".WAV") {
+            sound = bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE";
+        } else {
+            const auto midi = ext == u".RMI" ? platform::unwrapRiffMidi(bytes) : std::optional<QByteArray>(bytes);
+            sound = midi && platform::isStandardMidi(*midi);
+        }
+        if (!sound)
+            error(line, QStringLiteral("sound \"%1\" is not a %2 file").arg(written, ext.mid(1)));
+    }
+
+    // A program as the menu finds it: beside it, relative to it, then on PATH.
+    bool checkProgram(int line, const QString &what, const QString &name)
+    {
+        if (name.isEmpty()) {
+            error(line, QStringLiteral("%1: no program named").arg(what));
+            return false;
+        }
+        const QString here = QDir::currentPath();
+        const QString found = platform::findProgram(name, here, here, qEnvironmentVariable("PATH"));
+        const Found onDisk = findOnDisk(name);
+        if (found.isEmpty() && onDisk.match != Match::IgnoringCase) {
+            error(line, QStringLiteral("%1 \"%2\" not found").arg(what, name));
+            return false;
+        }
+        caseWarning(line, name, onDisk);
+        return true;
+    }
+
+    // What a click on the item does needs this item text's files.
+    void checkItemText(int line, const QString &text, bool albumRefs, bool &usesPlayer)
+    {
+        if (text.isEmpty())
+            return;
+        const ItemAction a = classifyItem(text, albumRefs);
+        switch (a.kind) {
+        case ItemKind::Album:
+            m_referenced.insert(a.album);
+            if (!m_albumSections.contains(a.album))
+                error(line, QStringLiteral("\"%1\" opens album %2, which has no sections: it shows one empty item")
+                                .arg(text).arg(a.album));
+            return;
+        case ItemKind::Text:
+            needFile(line, QStringLiteral("text file"), a.path);
+            return;
+        case ItemKind::ShellLink: {
+            const QString target = text.mid(4);
+            if (!target.isEmpty() && !isUrl(target))
+                needFile(line, QStringLiteral("document"), target);
+            return;
+        }
+        case ItemKind::Command:
+        case ItemKind::CommandWithMusic: {
+            const QStringList args = platform::splitCommandLine(text.mid(4));
+            checkProgram(line, QStringLiteral("program"), args.value(0));
+            return;
+        }
+        case ItemKind::Player:
+            usesPlayer = true;
+            if (!albumRefs && text.startsWith(QLatin1String("<album"), Qt::CaseInsensitive)) {
+                warning(line, QStringLiteral("\"%1\": albums do not open from an album; the text goes to the player").arg(text));
+                return;
+            }
+            if (!isUrl(text))
+                needFile(line, QStringLiteral("file for the player"), text);
+            return;
+        }
+    }
+
+    // Items and their captions on one page; count is "Number of items" as used.
+    void checkItems(const QString &filesSection, const QString &captionsSection, int count, const QStringList &files,
+                    const QStringList &captions, bool main, bool &usesPlayer)
+    {
+        int lastGiven = 0;
+        for (int k = 1; k <= kMaxItems; ++k) {
+            const QString key = QStringLiteral("Item%1").arg(k);
+            const bool hasFile = present(filesSection, key), hasCaption = present(captionsSection, key);
+            if (k > count) {
+                for (const QString &section : {filesSection, captionsSection})
+                    if (present(section, key))
+                        warning(lineOf(section, key), QStringLiteral("\"%1\" is beyond \"Number of items\" (%2): not shown")
+                                                          .arg(key).arg(count));
+                continue;
+            }
+            if (hasFile || hasCaption)
+                lastGiven = k;
+            const QString text = files.value(k);
+            if (hasCaption && !hasFile)
+                warning(lineOf(captionsSection, key),
+                        QStringLiteral("caption of item %1 without an item: it is shown but does nothing").arg(k));
+            if (!text.isEmpty() && captions.value(k).isEmpty() && FileTitle(text).isEmpty())
+                warning(lineOf(filesSection, key),
+                        QStringLiteral("item %1 has no caption and \"%2\" gives none: it cannot be seen").arg(k).arg(text));
+            checkItemText(lineOf(filesSection, key), text, main, usesPlayer);
+        }
+        if (lastGiven < count)
+            warning(lineOf(main ? QStringLiteral("general") : m_albumSection, QStringLiteral("Number of items")),
+                    QStringLiteral("\"Number of items\" is %1 but items are given only up to %2: the rest are empty rows")
+                        .arg(count).arg(lastGiven));
+    }
+
+    void checkBullets(const QString &imagesSection, int count, bool useBullets, const QString &defaultBullet,
+                      const QStringList &files)
+    {
+        if (!useBullets) {
+            for (const auto &l : m_ini->lines())
+                if (l.kind == platform::IniFile::Line::Key && l.section.compare(imagesSection, Qt::CaseInsensitive) == 0
+                    && (itemNumber(l.key) > 0 || l.key.compare(u"Default bullet", Qt::CaseInsensitive) == 0))
+                    warning(l.number, QStringLiteral("\"%1\" is ignored: \"Use bullets\" is off").arg(l.key));
+            return;
+        }
+        const int line = lineOf(imagesSection, QStringLiteral("Default bullet"));
+        if (defaultBullet.isEmpty())
+            error(line, QStringLiteral("\"Use bullets\" is on but there is no \"Default bullet\": every bullet is empty"));
+        else
+            checkPicture(line, QStringLiteral("default bullet"), defaultBullet);
+        for (int k = 1; k <= count; ++k) {
+            const QString key = QStringLiteral("Item%1").arg(k);
+            if (!present(imagesSection, key) || files.value(k).isEmpty())
+                continue;
+            const QString own = m_ini->readString(imagesSection, key, QString());
+            if (own.isEmpty())
+                continue;
+            // A missing bullet of an item quietly falls back: tell the author all the same.
+            if (findOnDisk(own).match == Match::Missing)
+                warning(lineOf(imagesSection, key), QStringLiteral("bullet \"%1\" not found: the default bullet is shown").arg(own));
+            else
+                checkPicture(lineOf(imagesSection, key), QStringLiteral("bullet"), own);
+        }
+    }
+
+    void checkFontFile(const QString &section, const char *key, const QString &value)
+    {
+        if (!value.isEmpty())
+            needFile(lineOf(section, QLatin1String(key)), QStringLiteral("font file"), value);
+    }
+
+    // -- the menu
+    void checkMenu()
+    {
+        const Found ini = findOnDisk(QStringLiteral("Discora.ini"));
+        m_file = shownName(ini.match == Match::Missing ? QStringLiteral("Discora.ini") : ini.path);
+        if (ini.match == Match::Missing) {
+            error(0, QStringLiteral("not found: Discora shows \"Config file not found\" and ends"));
+            return;
+        }
+        report.filesRead << QFileInfo(ini.path).fileName();
+        if (ini.match == Match::IgnoringCase)
+            caseWarning(0, QStringLiteral("Discora.ini"), ini);
+        const platform::IniFile file = platform::IniFile::withLines(ini.path);
+        m_ini = &file;
+        indexLines(file);
+        for (const auto &l : file.lines()) {
+            const SectionName sn = classifySection(l.section);
+            if (l.kind == platform::IniFile::Line::Section && sn.kind >= SectionKind::Album && sn.kind <= SectionKind::AlbumImages)
+                m_albumSections.insert(sn.album);
+        }
+        checkLines(file, false);
+
+        // The values as the menu reads them.
+        const MainConfig c = readMainConfig(file, m_start);
+        const QString g = QStringLiteral("general");
+        checkFontFile(g, "Items font file", c.itemsFontFile);
+        checkFontFile(g, "Title font file", c.titleFontFile);
+        checkFontFile(g, "Text window font file", c.textFontFile);
+        if (!c.soundFile.isEmpty())
+            checkSound(lineOf(g, QStringLiteral("Background sound")), c.soundFile);
+        const QString images = QStringLiteral("images");
+        if (!c.backgroundImage.isEmpty())
+            checkPicture(lineOf(images, QStringLiteral("Background image")), QStringLiteral("background picture"), c.backgroundImage);
+        if (!c.titleImage.isEmpty())
+            checkPicture(lineOf(images, QStringLiteral("Title image")), QStringLiteral("title picture"), c.titleImage);
+        checkBullets(images, c.itemCount, c.useBullets, c.defaultBullet, c.files);
+
+        const QString files = QStringLiteral("files");
+        bool usesPlayer = false;
+        checkItems(files, QStringLiteral("captions"), c.itemCount, c.files, c.captions, true, usesPlayer);
+        if (!present(files, QStringLiteral("Additional")))
+            error(lineOf(files, QString()), QStringLiteral("no \"Additional\" key: the menu shows an item \"<Error>\"; "
+                                                           "write \"Additional=\" for none"));
+        else
+            checkItemText(lineOf(files, QStringLiteral("Additional")), c.files.value(0), true, usesPlayer);
+
+        // Albums: the ones referenced, and the ones written but never opened.
+        QList<int> albums = m_albumSections.values();
+        std::sort(albums.begin(), albums.end());
+        bool albumsUsePlayer = false;
+        for (int n : std::as_const(albums)) {
+            ++report.albums;
+            checkAlbum(file, n, albumsUsePlayer);
+        }
+        for (int n : std::as_const(albums))
+            if (!m_referenced.contains(n))
+                warning(m_sectionLine.value(firstSectionOfAlbum(n)),
+                        QStringLiteral("album %1 is never opened: no item refers to <album%1>").arg(n));
+
+        if (usesPlayer || albumsUsePlayer) {
+            if (!present(files, QStringLiteral("Player")))
+                error(lineOf(files, QString()), QStringLiteral("no \"Player\" key, but items are handed to the player"));
+            else
+                checkProgram(lineOf(files, QStringLiteral("Player")), QStringLiteral("player"), c.player);
+        } else if (!c.player.isEmpty() && present(files, QStringLiteral("Player"))) {
+            const QString here = QDir::currentPath();
+            if (platform::findProgram(c.player, here, here, qEnvironmentVariable("PATH")).isEmpty())
+                warning(lineOf(files, QStringLiteral("Player")),
+                        QStringLiteral("player \"%1\" not found (no item uses it yet)").arg(c.player));
+        }
+        m_ini = nullptr;
+    }
+
+    QString firstSectionOfAlbum(int n) const
+    {
+        int best = 0;
+        QString bestName;
+        for (const char *suffix : {"", "_files", "_captions", "_images"}) {
+            const QString name = QStringLiteral("album%1").arg(n) + QLatin1String(suffix);
+            const int line = m_sectionLine.value(name, 0);
+            if (line && (!best || line < best)) {
+                best = line;
+                bestName = name;
+            }
+        }
+        return bestName;
+    }
+
+    void checkAlbum(const platform::IniFile &file, int n, bool &usesPlayer)
+    {
+        const AlbumConfig a = readAlbumConfig(file, n, m_start);
+        m_albumSection = QStringLiteral("album%1").arg(n);
+        checkFontFile(m_albumSection, "Items font file", a.itemsFontFile);
+        checkFontFile(m_albumSection, "Title font file", a.titleFontFile);
+        const QString images = m_albumSection + QStringLiteral("_images");
+        if (!a.backgroundImage.isEmpty())
+            checkPicture(lineOf(images, QStringLiteral("Background image")), QStringLiteral("background picture"), a.backgroundImage);
+        checkBullets(images, a.itemCount, a.useBullets, a.defaultBullet, a.files);
+        bool own = false;
+        checkItems(m_albumSection + QStringLiteral("_files"), m_albumSection + QStringLiteral("_captions"), a.itemCount,
+                   a.files, a.captions, false, own);
+        if (own) {
+            const QString filesSection = m_albumSection + QStringLiteral("_files");
+            if (!file.readString(filesSection, QStringLiteral("Player"), QString()).isEmpty())
+                checkProgram(lineOf(filesSection, QStringLiteral("Player")), QStringLiteral("player"), a.player);
+            else
+                usesPlayer = true; // the main player, checked with the menu's
+        }
+    }
+
+    // -- the installer
+    void checkInstaller()
+    {
+        const Found ini = findOnDisk(QStringLiteral("Tarvik.ini"));
+        if (ini.match == Match::Missing)
+            return;
+        m_file = shownName(ini.path);
+        report.filesRead << QFileInfo(ini.path).fileName();
+        caseWarning(0, QStringLiteral("Tarvik.ini"), ini);
+        const platform::IniFile file = platform::IniFile::withLines(ini.path, platform::IniFile::kInstallerValueCap);
+        m_ini = &file;
+        indexLines(file);
+        checkLines(file, true);
+
+        const QString g = QStringLiteral("general");
+        if (!file.hasSection(g))
+            error(0, QStringLiteral("no [general] section: Tarvik installs \"<Error>\""));
+        if (!present(g, QStringLiteral("Title")))
+            warning(lineOf(g, QString()), QStringLiteral("no \"Title\": Tarvik calls the installation \"<Error>\""));
+        if (!present(g, QStringLiteral("Menu Folder"))) {
+            error(lineOf(g, QString()), QStringLiteral("no \"Menu Folder\": the copy of \"<Error>\" fails"));
+        } else {
+            const QString menu = file.readString(g, QStringLiteral("Menu Folder"), QString());
+            if (!menu.isEmpty())
+                checkSource(lineOf(g, QStringLiteral("Menu Folder")), QStringLiteral("menu folder"), menu, true);
+        }
+        const int count = std::max(0, file.readInteger(g, QStringLiteral("File Count"), 0));
+        const int countLine = lineOf(g, QStringLiteral("File Count"));
+        for (int i = 1; i <= count; ++i) {
+            const QString key = QStringLiteral("File%1").arg(i);
+            if (!present(g, key)) {
+                error(countLine, QStringLiteral("\"File Count\" is %1 but there is no \"%2\": its copy fails").arg(count).arg(key));
+                continue;
+            }
+            const QString source = file.readString(g, key, QString());
+            const bool otherDisk = file.readBool(g, QStringLiteral("ChangeCD%1").arg(i), false);
+            if (!otherDisk) // on a later disk it cannot be looked for now
+                checkSource(lineOf(g, key), QStringLiteral("source"), source, false);
+        }
+        for (const auto &l : file.lines()) {
+            if (l.kind != platform::IniFile::Line::Key || l.section.compare(g, Qt::CaseInsensitive) != 0)
+                continue;
+            if (const int i = itemNumber(l.key, QStringLiteral("file")); i > count)
+                warning(l.number, QStringLiteral("\"%1\" is beyond \"File Count\" (%2): not copied").arg(l.key).arg(count));
+            if (const int i = itemNumber(l.key, QStringLiteral("changecd")); i > 0 && !present(g, QStringLiteral("File%1").arg(i))
+                && file.readBool(g, l.key, false))
+                error(l.number, QStringLiteral("\"%1\" asks for a disk change but there is no \"File%2\"").arg(l.key).arg(i));
+        }
+        m_ini = nullptr;
+    }
+
+    // An installer source: a file, a folder, or a folder followed by "\*.*".
+    void checkSource(int line, const QString &what, const QString &written, bool folderOnly)
+    {
+        QString path = written;
+        bool content = false;
+        if (const qsizetype star = path.indexOf(QLatin1String("*.*")); star >= 0) {
+            path = path.left(star);
+            content = true;
+        }
+        if (path.isEmpty())
+            return;
+        const Found f = findOnDisk(path);
+        if (f.match == Match::Missing) {
+            error(line, QStringLiteral("%1 \"%2\" not found").arg(what, written));
+            return;
+        }
+        caseWarning(line, path, f);
+        if ((folderOnly || content) && !QFileInfo(f.path).isDir())
+            error(line, QStringLiteral("%1 \"%2\" is not a folder").arg(what, written));
+    }
+
+    QString m_folderShown;
+    MenuStart m_start; // fonts and screen do not matter here: only files and values are looked at
+    QString m_file;
+    const platform::IniFile *m_ini = nullptr;
+    QHash<QString, int> m_keyLine;
+    QHash<QString, int> m_sectionLine;
+    QSet<int> m_albumSections;
+    QSet<int> m_referenced;
+    QString m_albumSection = QStringLiteral("general");
+};
+
+// Optimal string alignment distance: insertions, deletions, substitutions and
+// swaps of neighbours each count one.
+int editDistance(const QString &a, const QString &b)
+{
+    const int n = int(a.size()), m = int(b.size());
+    std::vector<std::vector<int>> d(size_t(n + 1), std::vector<int>(size_t(m + 1)));
+    for (int i = 0; i <= n; ++i) d[i][0] = i;
+    for (int j = 0; j <= m; ++j) d[0][j] = j;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= m; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[n][m];
+}
+
+} // namespace
+
+QString Finding::text() const
+{
+    const QString kind = severity == Error ? QStringLiteral("error") : QStringLiteral("warning");
+    if (line > 0)
+        return QStringLiteral("%1:%2: %3: %4").arg(file).arg(line).arg(kind, message);
+    return QStringLiteral("%1: %2: %3").arg(file, kind, message);
+}
+
+int DiskReport::errors() const
+{
+    return int(std::count_if(findings.begin(), findings.end(), [](const Finding &f) { return f.severity == Finding::Error; }));
+}
+
+int DiskReport::warnings() const
+{
+    return int(findings.size()) - errors();
+}
+
+QString DiskReport::summary() const
+{
+    auto plural = [](int n, const char *word) { return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(word)).arg(n == 1 ? "" : "s"); };
+    QStringList read;
+    for (const QString &f : filesRead)
+        read << (f.compare(u"Discora.ini", Qt::CaseInsensitive) == 0 ? f + QStringLiteral(" with ") + plural(albums, "album") : f);
+    return QStringLiteral("%1, %2 (%3)")
+        .arg(plural(errors(), "error"), plural(warnings(), "warning"),
+             read.isEmpty() ? QStringLiteral("nothing read") : read.join(QStringLiteral(", ")));
+}
+
+QString nearestName(const QString &name, const QStringList &candidates)
+{
+    const QString n = name.toLower();
+    QString best;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (const QString &c : candidates) {
+        const int d = editDistance(n, c.toLower());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = c;
+        }
+    }
+    // Close enough to be a slip: a few characters, fewer for short names.
+    const int allowed = std::clamp(int(n.size()) / 4, 1, 3);
+    return bestDistance > 0 && bestDistance <= allowed ? best : QString();
+}
+
+DiskReport checkDisk(const QString &folder)
+{
+    const QString previous = QDir::currentPath();
+    DiskReport report;
+    if (!QDir::setCurrent(platform::toFsPath(folder))) {
+        report.findings.append(Finding{folder, 0, Finding::Error, QStringLiteral("no such folder")});
+        return report;
+    }
+    Checker checker;
+    checker.check(folder);
+    QDir::setCurrent(previous);
+    return checker.report;
+}
+
+int runDiskCheck(const QStringList &arguments, const QString &programFolder, QTextStream &out)
+{
+    if (arguments.size() > 1) {
+        out << "usage: Discora --check [FOLDER]\n";
+        return 2;
+    }
+    QString folder = arguments.value(0, programFolder);
+    if (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    const DiskReport report = checkDisk(folder);
+    for (const Finding &f : report.findings)
+        out << f.text() << '\n';
+    out << report.summary() << '\n';
+    out.flush();
+    return report.errors() == 0 ? 0 : 1;
+}
+
+} // namespace discora
