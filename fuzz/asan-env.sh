@@ -10,7 +10,9 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/fuzz/lsan.supp:print_suppr
 
 configure_asan_build() {
   "$top/scripts/setup.sh"
-  CC=clang CXX=clang++ cmake -S "$top" -B "$asan_build" -G Ninja \
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  CC=clang CXX=clang++ cmake -S "$top" -B "$asan_build" -G Ninja "${launcher[@]}" \
     -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
     -DSUITE_SANITIZE=ON -DSUITE_FUZZ=ON "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link" >/dev/null
 }
