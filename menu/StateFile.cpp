@@ -2,7 +2,7 @@
 
 #include "menu/MenuPage.h"
 
-#include <QFile>
+#include <QSaveFile>
 
 namespace discora {
 
@@ -24,9 +24,12 @@ void StateFile::write(const MenuPage &page) const
 {
     if (!page.isVisible())
         return;
-    QFile f(m_path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Replaced whole, so a reader polling the file never sees it half written.
+    QSaveFile f(m_path);
+    if (f.open(QIODevice::WriteOnly)) {
         f.write(page.stateLines().join(u'\n').toUtf8() + "\n");
+        f.commit();
+    }
 }
 
 } // namespace discora
