@@ -42,7 +42,6 @@ public:
     // Lets keys, a remote's arrows and gamepad buttons move the hover over the
     // clickable items and the others given (exit, back...), and click the hovered one.
     void enableNavigation(const QList<PaintedLabel *> &others);
-    bool navigationEnabled() const { return m_navigation; }
 
     // Every label of the page (items, title, special labels), in creation order.
     const QList<PaintedLabel *> &labels() const { return m_labels; }
@@ -50,7 +49,6 @@ public:
     // Controls by their design names, for the layout and for tests.
     PaintedLabel *lblItem(int k) const { return m_items.value(k); }
     PaintedPicture *imgBullet(int k) const { return m_bullets.value(k); }
-    PaintedPicture *imgBackground() const { return m_imgBackground; }
     // Outline groups of the rows: 0 the additional item, 1..128 the items.
     const TOutlineLabels &outline(int k) const { return m_outlines[size_t(k)]; }
     const TOutlineLabels &titleOutline() const { return m_titleOutline; }
@@ -165,7 +163,7 @@ private:
     PaintedPicture *m_imgBackground = nullptr;
     QList<PaintedLabel *> m_items{nullptr};     // index 0 unused
     QList<PaintedPicture *> m_bullets{nullptr}; // index 0 unused; null where none
-    std::array<TOutlineLabels, 129> m_outlines{};
+    std::array<TOutlineLabels, kMaxItems + 1> m_outlines{};
     TOutlineLabels m_titleOutline;
     int m_itemsGap = 0;
     int m_maxItemWidth = 0;
