@@ -42,6 +42,7 @@ private slots:
     void escapeAndBackClose();
     void clicksRunCommands();
     void backLabelPlace();
+    void scrollRangeCoversBullets();
     void readAfreshAtEachOpening();
 };
 
@@ -144,6 +145,22 @@ void TestAlbums::backLabelPlace()
     showAt(w, 1024, 768);
     const QSize s = w.lblBack()->size();
     QCOMPARE(w.lblBack()->pos(), albumBackPlace(QSize(1024, 768), s));
+}
+
+void TestAlbums::scrollRangeCoversBullets()
+{
+    // Bullets far taller than the text.
+    QByteArray ini = "[album1]\nNumber of items=12\nUse bullets=1\n"
+                     "[album1_images]\nDefault bullet=tall.bmp\n[album1_files]\n";
+    for (int k = 1; k <= 12; ++k)
+        ini += "Item" + QByteArray::number(k) + "=x\n";
+    MenuFolder folder(ini);
+    folder.writePicture("tall.bmp", 30, 80, Qt::red);
+    TfAlbums w(1, folder.start(), {});
+    showAt(w, 1024, 768);
+    const QRect last = w.imgBullet(12)->geometry();
+    QVERIFY2(last.bottom() > 768, "the rows should overflow the window");
+    QCOMPARE(w.canvas()->height(), last.bottom() + 1 + 15);
 }
 
 void TestAlbums::readAfreshAtEachOpening()
