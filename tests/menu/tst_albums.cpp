@@ -1,10 +1,13 @@
 #include "MenuFixture.h"
 
 #include "menu/Albums.h"
+#include "menu/Main.h"
+#include "menu/StateFile.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessStarter.h"
 #include "platform/Screen.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -44,6 +47,7 @@ private slots:
     void backLabelPlace();
     void scrollRangeCoversBullets();
     void readAfreshAtEachOpening();
+    void stateFileShowsThePageOnTop();
 };
 
 void TestAlbums::readsItsSections()
@@ -176,6 +180,41 @@ void TestAlbums::readAfreshAtEachOpening()
     f.close();
     TfAlbums again(5, folder.start(), {});
     QCOMPARE(again.lblItem(1)->text(), QStringLiteral("Changed "));
+}
+
+void TestAlbums::stateFileShowsThePageOnTop()
+{
+    AlbumFolder folder;
+    platform::ProcessRecorder processes;
+    const QString path = folder.path("state");
+    auto content = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    StateFile state(path);
+    TfMain main(folder.start());
+    state.watch(main);
+    showAt(main, 800, 600);
+    QTRY_VERIFY(content().contains(QStringLiteral("sound off")));
+    {
+        TfAlbums album(2, folder.start(), {});
+        state.watch(album);
+        showAt(album, 640, 480);
+        QTRY_VERIFY(content().contains(QStringLiteral("Second album")));
+        // The main window behind reports a change (its sound, an activation).
+        main.AppActivate();
+        emit main.changed();
+        QVERIFY(content().contains(QStringLiteral("Second album")));
+        QVERIFY(!content().contains(QStringLiteral("sound off")));
+        // A handled click in the album reports a change of its own.
+        QSignalSpy albumChanged(&album, &MenuPage::changed);
+        QFile::remove(path);
+        album.lblItem(1)->click();
+        QCOMPARE(albumChanged.size(), 1);
+        QVERIFY(content().contains(QStringLiteral("Second album")));
+    }
+    // Closed, the album hands the file back to the main window.
+    QTRY_VERIFY(content().contains(QStringLiteral("sound off")));
 }
 
 QTEST_MAIN(TestAlbums)
