@@ -5,7 +5,6 @@
 #include "menu/Commands.h"
 #include "menu/Config.h"
 #include "platform/IniFile.h"
-#include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Paths.h"
 #include "platform/ProcessStarter.h"
@@ -313,10 +312,8 @@ private:
         const Found f = needFile(line, what, written);
         if (f.match == Match::Missing)
             return;
-        // The loader the menu uses, its message boxes caught instead of shown.
-        platform::MessageRecorder boxes;
-        QImage image;
-        if (!suite::LoadImageFile(f.path, image))
+        // The decoder the menu uses; its error is reported here instead of shown.
+        if (!suite::decodeImageFile(f.path).error.isEmpty())
             error(line, QStringLiteral("%1 \"%2\" cannot be decoded").arg(what, written));
     }
 

@@ -2,7 +2,7 @@
 
 #include "menu/MenuPage.h"
 
-#include <QFile>
+#include <QSaveFile>
 
 namespace discora {
 
@@ -31,9 +31,12 @@ void StateFile::writeTop()
     const MenuPage &top = *m_pages.last();
     if (!top.isVisible())
         return;
-    QFile f(m_path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Replaced whole, so a reader polling the file never sees it half written.
+    QSaveFile f(m_path);
+    if (f.open(QIODevice::WriteOnly)) {
         f.write(top.stateLines().join(u'\n').toUtf8() + "\n");
+        f.commit();
+    }
 }
 
 } // namespace discora
