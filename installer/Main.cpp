@@ -1,6 +1,7 @@
 #include "installer/Main.h"
 #include "installer/UsualFunctions.h"
 
+#include "platform/Accessibility.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
@@ -74,6 +75,7 @@ TfInstall::TfInstall(const QString &iniFolder, QWidget *parent) : QDialog(parent
     lblText = label(10, 58, 151, 13);
     edDirectory = new QLineEdit(this);
     edDirectory->setGeometry(10, 75, 386, 21);
+    lblText->setBuddy(edDirectory); // names the field for screen readers
     btnBrowse = new QPushButton(QStringLiteral("&Browse"), this);
     btnBrowse->setGeometry(405, 73, 75, 25);
     lblAbout = label(10, 120, 317, 13);
@@ -92,6 +94,12 @@ TfInstall::TfInstall(const QString &iniFolder, QWidget *parent) : QDialog(parent
         linkPalette.setColor(group, QPalette::WindowText, linkPalette.color(group, QPalette::Highlight));
     lblLink->setPalette(linkPalette);
     lblLink->adjustSize(); // sized to the address, like the other labels
+    {
+        platform::AccessibleTraits traits;
+        traits.role = QAccessible::Link;
+        traits.press = [link = lblLink] { emit link->clicked(); };
+        platform::setAccessibleTraits(*lblLink, std::move(traits));
+    }
     Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     Bevel1->setGeometry(10, 140, 471, 2);

@@ -1,6 +1,8 @@
 #include "viewer/Main.h"
 
+#include "platform/Accessibility.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "platform/Screen.h"
 #include "shared/LoadImageFile.h"
 #include "viewer/CommandLine.h"
@@ -40,6 +42,16 @@ void TGlyphButton::paintEvent(QPaintEvent *)
     p.drawImage(0, 0, m_glyph);
 }
 
+namespace {
+void describeGlyph(TGlyphButton &glyph, const QString &name)
+{
+    platform::AccessibleTraits traits;
+    traits.role = QAccessible::PushButton;
+    traits.name = [name] { return name; };
+    platform::setAccessibleTraits(glyph, std::move(traits));
+}
+} // namespace
+
 TfMain::TfMain(const QStringList &arguments, ImageLoader loader, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_loader(std::move(loader))
 {
@@ -56,6 +68,8 @@ TfMain::TfMain(const QStringList &arguments, ImageLoader loader, QWidget *parent
     imgBack = new TGlyphButton(backGlyph(), this);
     imgBack->setOnClick([this] { imgCloseClick(); });
     imgBack->setVisible(false);
+    describeGlyph(*imgClose, QStringLiteral("Close"));
+    describeGlyph(*imgBack, QStringLiteral("Back"));
 
     FormCreate(arguments);
 }
@@ -97,8 +111,10 @@ void TfMain::loadFiles(const QStringList &files, QSize target)
             break;
         // A failed load must not wipe what an earlier file showed.
         QImage loaded;
-        if (m_loader(file, loaded, target) && !loaded.isNull())
+        if (m_loader(file, loaded, target) && !loaded.isNull()) {
             m_loadedPicture = std::move(loaded);
+            m_loadedFile = file;
+        }
     }
     m_loaded = true;
     QMetaObject::invokeMethod(this, [this] { pictureLoaded(); }, Qt::QueuedConnection);
@@ -120,6 +136,8 @@ void TfMain::pictureLoaded()
     if (!m_loadedPicture.isNull()) {
         m_picture = std::move(m_loadedPicture);
         m_loadedPicture = QImage();
+        // A screen reader names the window after the picture it shows.
+        setAccessibleName(platform::fileNamePart(m_loadedFile));
         m_stretched = Resampler();
         update();
     }

@@ -75,6 +75,7 @@ private:
     std::atomic<bool> m_loaded{true};
     std::atomic<bool> m_stopLoading{false};
     QImage m_loadedPicture; // the worker's result, taken by pictureLoaded()
+    QString m_loadedFile;   // the file it came from
     QImage m_picture;      // as loaded, 24-bit
     Resampler m_stretched; // m_picture over the window, drawn a band at a time
     bool m_stretch = true;
