@@ -81,6 +81,14 @@ TfInstall::TfInstall(const QString &iniFolder, QWidget *parent) : QDialog(parent
     lblAbout = label(10, 120, 317, 13);
     lblAbout->setText(QStringLiteral("%1 v1.0         \u00a9 2002").arg(ApplicationTitle));
     lblLink = new TClickLabel(this);
+    {
+        // Given before its text: a description asked for earlier would be kept.
+        platform::AccessibleTraits traits;
+        traits.role = QAccessible::Link;
+        traits.name = [link = lblLink] { return link->text(); };
+        traits.press = [link = lblLink] { emit link->clicked(); };
+        platform::setAccessibleTraits(*lblLink, std::move(traits));
+    }
     lblLink->setTextFormat(Qt::PlainText);
     lblLink->setGeometry(365, 120, 113, 13);
     lblLink->setText(MakerWebAddress);
@@ -94,12 +102,6 @@ TfInstall::TfInstall(const QString &iniFolder, QWidget *parent) : QDialog(parent
         linkPalette.setColor(group, QPalette::WindowText, linkPalette.color(group, QPalette::Highlight));
     lblLink->setPalette(linkPalette);
     lblLink->adjustSize(); // sized to the address, like the other labels
-    {
-        platform::AccessibleTraits traits;
-        traits.role = QAccessible::Link;
-        traits.press = [link = lblLink] { emit link->clicked(); };
-        platform::setAccessibleTraits(*lblLink, std::move(traits));
-    }
     Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     Bevel1->setGeometry(10, 140, 471, 2);
