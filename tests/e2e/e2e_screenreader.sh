@@ -114,6 +114,17 @@ key Home
 wait_focus "page tab 'Picture album'" || fail "Home did not bring the reader back to the first item"
 pass "the reader's focus follows the highlight as the keys move it"
 
+reader press Discora "$title" "Read me" || fail "the text item has no default action"
+reader wait-window Discora readme 15 || fail "the text window is not named after its file"
+reader lines Discora readme 3 >"$E2E_TMP/lines.txt" || fail "the text window's text cannot be read"
+expected=$(head -n3 "$DISK/docs/readme.txt" | tr -d '\r')
+[ "$(cat "$E2E_TMP/lines.txt")" = "$expected" ] || { cat "$E2E_TMP/lines.txt"; fail "the text does not read line by line as the file has it"; }
+reader press Discora readme Close || fail "the text window's close glyph is not a button"
+shown() { reader tree Discora >"$E2E_TMP/now.txt"; grep -q "$1" "$E2E_TMP/now.txt"; }
+for _ in $(seq 50); do shown "^dialog 'readme'.*showing" || break; sleep 0.2; done
+! shown "^dialog 'readme'.*showing" || fail "the close button did not close the text window"
+pass "the text window reads line by line and its close glyph closes it"
+
 reader press Discora "$title" "Picture album" || fail "the album item has no default action"
 reader wait-window Discora Pictures 15 || fail "the album did not open from the reader's action"
 reader tree Discora >"$E2E_TMP/album.txt"
@@ -127,10 +138,11 @@ wait_focus "'Sunset'" || fail "the reader's focus did not follow the keys in the
 pass "the album item's default action opens the album; its items are there and the focus follows"
 
 key Escape
-for _ in $(seq 50); do reader tree Discora | grep -q "^frame 'Pictures'.*showing" || break; sleep 0.2; done
+for _ in $(seq 50); do shown "^frame 'Pictures'.*showing" || break; sleep 0.2; done
 reader press Discora "$title" "Sunset (full screen)" || fail "the picture item has no default action"
 reader wait-window Glimpo sunset.jpg 20 || fail "the viewer's window is not named after its picture"
-reader tree Glimpo | grep -qF "push button 'Close'" || fail "the viewer's close glyph is not a button"
+reader tree Glimpo >"$E2E_TMP/viewer.txt"
+grep -qF "push button 'Close'" "$E2E_TMP/viewer.txt" || fail "the viewer's close glyph is not a button"
 reader press Glimpo sunset.jpg Close || fail "the viewer's close button has no default action"
 for _ in $(seq 100); do reader tree Glimpo >/dev/null 2>&1 || break; sleep 0.1; done
 ! reader tree Glimpo >/dev/null 2>&1 || fail "the viewer's close button did not end it"

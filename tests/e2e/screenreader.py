@@ -6,6 +6,8 @@
                                         waits until APP shows a window titled TITLE
   screenreader.py press APP TITLE NAME  runs the default action of the control NAME in
                                         window TITLE, as a reader's "click" does
+  screenreader.py lines APP TITLE N     the first N lines of the text in window TITLE,
+                                        read line by line as a reader does
   screenreader.py watch-focus           prints "role 'name'" for every focus that moves,
                                         until it is ended
 
@@ -103,6 +105,22 @@ def main(argv):
             sys.exit("'%s' has no action" % argv[4])
         if not action.doAction(0):
             sys.exit("the action of '%s' failed" % argv[4])
+    elif command == "lines":
+        window = find_window(argv[2], argv[3], 15)
+        area = pyatspi.findDescendant(window, lambda a: a is not None and a.getRole() == pyatspi.ROLE_TEXT)
+        if area is None:
+            sys.exit("no text in '%s'" % argv[3])
+        if not area.getState().contains(pyatspi.STATE_READ_ONLY):
+            sys.exit("the text in '%s' can be edited" % argv[3])
+        text = area.queryText()
+        offset, shown, last_start = 0, 0, -1
+        while shown < int(argv[4]) and offset <= text.characterCount:
+            line, start, end = text.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+            if start == last_start:  # at a line's end: the next line starts one further
+                offset += 1
+                continue
+            print(line.rstrip("\n"))
+            shown, last_start, offset = shown + 1, start, max(end, offset + 1)
     elif command == "watch-focus":
         def on_focus(event):
             if event.detail1 == 1:
