@@ -416,6 +416,8 @@ private:
             ::close(f.in);
             return fail(err, e.src, e.dst);
         }
+        // A read that hangs past the quit's grace period must not leave it behind.
+        setPartialFile(f.written);
         return true;
     }
 
@@ -489,6 +491,7 @@ private:
         f.in = -1;
         if (f.written != e.dst && ::rename(f.written.constData(), e.dst.constData()) != 0)
             return errno;
+        setPartialFile({});
         f.written.clear();
         return 0;
     }
@@ -502,6 +505,7 @@ private:
             ::close(f.in);
         if (!f.written.isEmpty())
             ::unlink(f.written.constData());
+        setPartialFile({});
         f = FileInHand();
     }
 
