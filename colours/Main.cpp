@@ -399,6 +399,8 @@ void TfMain::mnShowClick()
     raise();
     activateWindow();
     edHex->setFocus();
+    // The focus may only arrive with the activation, which selects nothing.
+    edHex->selectAll();
 }
 
 void TfMain::mnAboutClick()
@@ -437,6 +439,7 @@ void TfMain::showEvent(QShowEvent *event)
         move(screen.center() - QPoint(width() / 2, height() / 2));
     activateWindow();
     edHex->setFocus();
+    edHex->selectAll();
 }
 
 bool TfMain::executeColorDialog(TColor initial, TColor &chosen)

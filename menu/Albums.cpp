@@ -101,6 +101,7 @@ void TfAlbums::lblClick(PaintedControl &sender)
     handlers.appActivate = m_mainWindow.appActivate;
     handlers.stopSound = m_mainWindow.stopSound;
     itemClick(m_cfg.player, m_cfg.files.value(sender.tag()), handlers);
+    emit changed();
 }
 
 void TfAlbums::lblBackClick()

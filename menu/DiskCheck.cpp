@@ -3,7 +3,6 @@
 #include "menu/Commands.h"
 #include "menu/Config.h"
 #include "platform/IniFile.h"
-#include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Paths.h"
 #include "platform/ProcessStarter.h"
@@ -380,14 +379,45 @@ private:
             names << QStringLiteral("File1") << QStringLiteral("ChangeCD1");
         QString message = QStringLiteral("unknown key \"%1\": no program reads it here").arg(key);
         const QString near = nearestName(key, names);
+        const QString home = installer ? QString() : sectionsReading(key, sn);
         if (!near.isEmpty())
             message += QStringLiteral(" (did you mean \"%1\"?)").arg(near);
+        else if (!home.isEmpty())
+            message = QStringLiteral("\"%1\" is not read in [%2]: it belongs in %3").arg(key, l.section, home);
         else if (!installer && sn.kind == SectionKind::Album) {
             for (const KeySpec &g : generalKeys)
                 if (key.compare(QLatin1String(g.name), Qt::CaseInsensitive) == 0)
                     message = QStringLiteral("\"%1\" is read in [general] only, not in an album").arg(key);
         }
         warning(l.number, message);
+    }
+
+    // The other sections of the same page (the main menu's, or the album's) that read
+    // this key, as "[images]" or "[files], [captions] or [images]"; empty for none.
+    static QString sectionsReading(const QString &key, const SectionName &sn)
+    {
+        const bool album = sn.kind == SectionKind::Album || sn.kind == SectionKind::AlbumFiles
+                           || sn.kind == SectionKind::AlbumCaptions || sn.kind == SectionKind::AlbumImages;
+        const QString base = album ? QStringLiteral("album%1").arg(sn.album) : QString();
+        const std::pair<SectionKind, QString> page[] = {
+            {album ? SectionKind::Album : SectionKind::General, album ? base : QStringLiteral("general")},
+            {album ? SectionKind::AlbumFiles : SectionKind::Files, base.isEmpty() ? QStringLiteral("files") : base + QStringLiteral("_files")},
+            {album ? SectionKind::AlbumCaptions : SectionKind::Captions, base.isEmpty() ? QStringLiteral("captions") : base + QStringLiteral("_captions")},
+            {album ? SectionKind::AlbumImages : SectionKind::Images, base.isEmpty() ? QStringLiteral("images") : base + QStringLiteral("_images")},
+        };
+        QStringList found;
+        for (const auto &[kind, name] : page) {
+            if (kind == sn.kind)
+                continue;
+            bool reads = hasItemKeys(kind) && itemNumber(key) > 0;
+            for (const KeySpec &spec : keysOf(kind))
+                reads = reads || key.compare(QLatin1String(spec.name), Qt::CaseInsensitive) == 0;
+            if (reads)
+                found << QStringLiteral("[%1]").arg(name);
+        }
+        if (found.size() > 1)
+            return found.mid(0, found.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + found.last();
+        return found.value(0);
     }
 
     void checkValue(int line, const QString &key, const QString &value, Kind kind)
@@ -456,10 +486,8 @@ private:
         const Found f = needFile(line, what, written);
         if (f.match == Match::Missing)
             return;
-        // The loader the menu uses, its message boxes caught instead of shown.
-        platform::MessageRecorder boxes;
-        QImage image;
-        if (!suite::LoadImageFile(f.path, image))
+        // The decoder the menu uses; its error is reported here instead of shown.
+        if (!suite::decodeImageFile(f.path).error.isEmpty())
             error(line, QStringLiteral("%1 \"%2\" cannot be decoded").arg(what, written));
     }
 

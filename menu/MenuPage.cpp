@@ -268,11 +268,16 @@ int MenuPage::placeItems(const std::vector<ItemRowPlace> &rows)
     for (int k = 1; k <= c.itemCount; ++k) {
         const ItemRowPlace &row = rows[size_t(k - 1)];
         m_items[k]->move(row.label);
-        if (PaintedPicture *b = m_bullets.value(k))
+        int rowBottom = m_items[k]->geometry().bottom();
+        if (PaintedPicture *b = m_bullets.value(k)) {
             b->move(row.bullet);
+            // A bullet taller than its text reaches further down than the label.
+            if (!b->isHidden())
+                rowBottom = std::max(rowBottom, b->geometry().bottom());
+        }
         if (c.itemsOutline)
             PlaceOutline(*m_items[k], m_outlines[size_t(k)], c.itemsOutlineWidth);
-        bottom = std::max(bottom, m_items[k]->geometry().bottom() + 1 + 15);
+        bottom = std::max(bottom, rowBottom + 1 + 15);
     }
     return bottom;
 }

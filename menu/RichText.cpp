@@ -59,6 +59,19 @@ enum class Dest { Text, Skip, FontTable, ColourTable, Hold, PnDef, PnBefore, PnA
 
 enum class PnKind { None, Bullet, Decimal, LowerLetter, UpperLetter, LowerRoman, UpperRoman, Continue };
 
+// How footnote marks are counted: arabic, letters, roman or Chicago's *, †, ‡, §.
+enum class NoteStyle { Arabic, LowerLetter, UpperLetter, LowerRoman, UpperRoman, Chicago };
+
+// A legacy paragraph numbering (\pn): what a paragraph without a written label shows.
+struct Numbering
+{
+    PnKind kind = PnKind::None;
+    int font = -1;
+    int start = 1;
+    bool hasStart = false;
+    QByteArray before, after;
+};
+
 struct GroupState
 {
     Dest dest = Dest::Text;
@@ -83,6 +96,9 @@ struct GroupState
     int sl = 0;                   // line spacing: 0 single, > 0 at least, < 0 exactly (twips)
     bool slMult = false;          // sl counts 240ths of a single line instead
     int itap = 0;                 // table nesting of the paragraph; 0 is outside tables
+    // A paragraph property like the others: it ends with \pard and with the group
+    // that set it.
+    Numbering numbering;
 };
 
 struct FontEntry
@@ -96,16 +112,6 @@ struct FontEntry
 struct ColourEntry
 {
     QColor colour;       // invalid: automatic
-};
-
-// A legacy paragraph numbering (\pn): what a paragraph without a written label shows.
-struct Numbering
-{
-    PnKind kind = PnKind::None;
-    int font = -1;
-    int start = 1;
-    bool hasStart = false;
-    QByteArray before, after;
 };
 
 // Code pages implied by the font character sets that name one.
@@ -329,6 +335,30 @@ QString alphaNumber(int n, bool upper)
     const int letter = (n - 1) % 26;
     const int times = (n - 1) / 26 + 1;
     return QString(std::min(times, 64), QChar(char16_t((upper ? u'A' : u'a') + letter)));
+}
+
+QString romanNumber(int n, bool upper);
+
+QString chicagoMark(int n)
+{
+    // *, †, ‡, §, then each doubled, tripled...
+    static const char16_t marks[] = {u'*', 0x2020, 0x2021, 0x00A7};
+    if (n < 1)
+        return QString::number(n);
+    return QString(std::min((n - 1) / 4 + 1, 64), QChar(marks[(n - 1) % 4]));
+}
+
+QString noteMark(NoteStyle style, int n)
+{
+    switch (style) {
+    case NoteStyle::LowerLetter: return alphaNumber(n, false);
+    case NoteStyle::UpperLetter: return alphaNumber(n, true);
+    case NoteStyle::LowerRoman: return romanNumber(n, false);
+    case NoteStyle::UpperRoman: return romanNumber(n, true);
+    case NoteStyle::Chicago: return chicagoMark(n);
+    case NoteStyle::Arabic: break;
+    }
+    return QString::number(n);
 }
 
 QString romanNumber(int n, bool upper)
@@ -638,6 +668,16 @@ private:
         if (w == "fonttbl") { m_state.dest = Dest::FontTable; m_fontEntry = INT_MIN; return; }
         if (w == "colortbl") { m_state.dest = Dest::ColourTable; startColour(); return; }
         if (w == "ftnstart") { m_footnote = clampInt(param, 0, 1 << 20); return; }
+        if (w.startsWith("ftnn") || w.startsWith("sftnn")) {
+            const QByteArray style = w.mid(w.indexOf("ftnn") + 4);
+            if (style == "ar") m_noteStyle = NoteStyle::Arabic;
+            else if (style == "alc") m_noteStyle = NoteStyle::LowerLetter;
+            else if (style == "auc") m_noteStyle = NoteStyle::UpperLetter;
+            else if (style == "rlc") m_noteStyle = NoteStyle::LowerRoman;
+            else if (style == "ruc") m_noteStyle = NoteStyle::UpperRoman;
+            else if (style == "chi") m_noteStyle = NoteStyle::Chicago;
+            return;
+        }
         // Held groups: only their Unicode (\ud) or result (\result) part is shown.
         if (w == "upr" || w == "object") {
             m_state.resume = m_state.dest;
@@ -711,7 +751,7 @@ private:
         // paragraph look
         if (w == "pard") {
             copyParagraphLook(GroupState(), m_state);
-            m_numbering = Numbering();
+            m_labelsWritten = false;
             return;
         }
         if (w == "ql") { m_state.align = Qt::AlignLeft; return; }
@@ -862,17 +902,19 @@ private:
         const Numbering &n = m_newNumbering;
         const bool sameList = m_lastList.kind == n.kind && m_lastList.before == n.before
                               && m_lastList.after == n.after && m_lastList.font == n.font;
-        m_numbering = n;
-        if (!sameList)
+        m_state.numbering = n;
+        if (!sameList) {
             m_nextNumber = n.start;
+            m_labelsWritten = false;
+        }
         m_lastList = n;
     }
 
     // The label of a list paragraph whose writer left it to the reader.
     void numberingLabel()
     {
-        const Numbering &n = m_numbering;
-        if (n.kind == PnKind::None || n.kind == PnKind::Continue)
+        const Numbering &n = m_state.numbering;
+        if (n.kind == PnKind::None || n.kind == PnKind::Continue || m_labelsWritten)
             return;
         auto font = m_fonts.constFind(n.font);
         const int page = font != m_fonts.constEnd() && font->codePage ? font->codePage : m_codePage;
@@ -1336,7 +1378,7 @@ private:
         const auto saved = m_state.vAlign;
         m_state.vAlign = QTextCharFormat::AlignSuperScript;
         m_dirty = true;
-        appendText(QString::number(m_footnote));
+        appendText(noteMark(m_noteStyle, m_footnote));
         if (m_footnote < (1 << 20))
             ++m_footnote;
         m_state.vAlign = saved;
@@ -1483,8 +1525,12 @@ private:
         enterLevel(level);
         if (!countChar())
             return;
+        // A writer that wrote out a list's labels wrote one for every item: the
+        // paragraphs that follow without one are past the list's end.
+        if (m_paraHasLabel && m_state.numbering.kind != PnKind::None)
+            m_labelsWritten = true;
         m_paraStarted = m_paraHasLabel = false;
-        if (m_numbering.kind == PnKind::None)
+        if (m_state.numbering.kind == PnKind::None)
             m_lastList = Numbering();
         if (level > 0) {
             OpenTable &t = m_open.back();
@@ -1518,6 +1564,7 @@ private:
         to.sl = from.sl;
         to.slMult = from.slMult;
         to.itap = from.itap;
+        to.numbering = from.numbering;
     }
 
     static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -1555,13 +1602,14 @@ private:
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colourSet = false;
 
-    Numbering m_numbering;      // the paragraph's, kept until \pard
     Numbering m_newNumbering;   // the one being read
     Numbering m_lastList;       // the list the previous paragraphs belonged to
+    bool m_labelsWritten = false;   // the current list's items carry labels written out
     int m_nextNumber = 1;
     bool m_paraStarted = false;
     bool m_paraHasLabel = false;
     int m_footnote = 1;
+    NoteStyle m_noteStyle = NoteStyle::Arabic;
 
     std::vector<OpenTable> m_open;
     std::vector<RowDef> m_rowDefs;   // per nesting level, the latest row definition

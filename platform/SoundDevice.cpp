@@ -1,4 +1,5 @@
 #include "platform/SoundDevice.h"
+#include "platform/Paths.h"
 
 #include <QFile>
 #include <QHash>
@@ -105,8 +106,14 @@ bool SdlSoundDevice::openAudio()
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     static const bool midiReady = [] {
-        if (!qEnvironmentVariableIsSet("SDL_SOUNDFONTS") && QFile::exists(QString::fromLatin1(kSoundFont)))
-            Mix_SetSoundFonts(kSoundFont);
+        if (!qEnvironmentVariableIsSet("SDL_SOUNDFONTS")) {
+            // A disk's own runtime brings the sound font the machine may lack.
+            const QString bundled = runtimeFolder() + QStringLiteral("sf2/TimGM6mb.sf2");
+            if (!runtimeFolder().isEmpty() && QFile::exists(bundled))
+                Mix_SetSoundFonts(QFile::encodeName(bundled).constData());
+            else if (QFile::exists(QString::fromLatin1(kSoundFont)))
+                Mix_SetSoundFonts(kSoundFont);
+        }
         Mix_Init(MIX_INIT_MID);
         return true;
     }();

@@ -78,14 +78,15 @@ void TfMain::FormCreate(const QStringList &arguments)
     // Stretched, the picture is only ever drawn at the screen's size; centred, it
     // is drawn whole.
     const QSize target = m_stretch ? platform::screenGeometry().size() : QSize();
-    m_loaded = false;
     m_loading = std::thread([this, files = args.files, target] { loadFiles(files, target); });
 }
 
 TfMain::~TfMain()
 {
+    // The decode ends at its next row; nothing it found is shown any more.
     m_stopLoading = true;
-    waitForPicture();
+    if (m_loading.joinable())
+        m_loading.join();
 }
 
 void TfMain::loadFiles(const QStringList &files, QSize target)
@@ -96,19 +97,17 @@ void TfMain::loadFiles(const QStringList &files, QSize target)
         if (m_stopLoading)
             break;
         // A failed load must not wipe what an earlier file showed.
-        QImage loaded;
-        if (m_loader(file, loaded, target) && !loaded.isNull())
-            m_loadedPicture = std::move(loaded);
+        suite::ImageResult loaded = m_loader(file, target);
+        if (!loaded.picture.isNull())
+            m_loadedPicture = std::move(loaded.picture);
+        else if (!loaded.error.isEmpty())
+            m_loadErrors.append(loaded.error);
     }
-    m_loaded = true;
     QMetaObject::invokeMethod(this, [this] { pictureLoaded(); }, Qt::QueuedConnection);
 }
 
 void TfMain::waitForPicture()
 {
-    // The loader's error boxes are shown on this thread: keep answering events.
-    while (!m_loaded)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     pictureLoaded();
 }
 
@@ -117,6 +116,11 @@ void TfMain::pictureLoaded()
     if (!m_loading.joinable())
         return;
     m_loading.join();
+    // Each file's error as the loader would have shown it, in the files' order.
+    for (const QString &error : std::exchange(m_loadErrors, {})) {
+        QImage none;
+        suite::showImageError({QImage(), error}, none);
+    }
     if (!m_loadedPicture.isNull()) {
         m_picture = std::move(m_loadedPicture);
         m_loadedPicture = QImage();

@@ -83,6 +83,8 @@ private slots:
     void typingHex();
     void typingReplacesWhatFocusSelected_data();
     void typingReplacesWhatFocusSelected();
+    void reactivationKeepsTheField_data();
+    void reactivationKeepsTheField();
     void hexConversion_data();
     void hexConversion();
     void componentConversion_data();
@@ -189,6 +191,38 @@ void TestColourWindow::typingReplacesWhatFocusSelected()
     QTRY_COMPARE(QApplication::focusWidget(), f.w.edHex);
     QTest::keyClicks(f.w.edHex, QStringLiteral("ff8000"));
     QCOMPARE(f.w.edHex->text(), shown);
+}
+
+void TestColourWindow::reactivationKeepsTheField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("hex field") << "hex" << "FF" << "80" << "FF80";
+    QTest::newRow("number field") << "red" << "12" << "3" << "123";
+}
+
+void TestColourWindow::reactivationKeepsTheField()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, shown);
+    Fixture f;
+    QLineEdit *edit = field == QLatin1String("hex") ? static_cast<QLineEdit *>(f.w.edHex) : f.w.edRed;
+    f.type(edit, before);
+    // Another window (a picker, the about box, another program) comes and goes.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
+    other.close();
+    f.w.activateWindow();
+    QApplication::setActiveWindow(&f.w);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    QTest::keyClicks(edit, after);
+    QCOMPARE(edit->text(), shown);
 }
 
 void TestColourWindow::hexConversion_data()
