@@ -277,15 +277,20 @@ int runInstaller(QApplication &app)
             removeAtForcedQuit(copyFolder);
         }
     } else {
-        const platform::IniFile ini(platform::diskPath(diskFolder + ConfigFileName),
-                                    platform::IniFile::kInstallerValueCap);
+        // Run from a folder that links to the disk's files (a disk mounted without the
+        // right to run programs): the disk is where Tarvik.ini really lies.
+        const QFileInfo config(platform::diskPath(diskFolder + ConfigFileName));
+        if (config.isSymLink() && config.exists())
+            diskFolder = config.canonicalPath() + u'/';
+        const platform::IniFile ini(config.filePath(), platform::IniFile::kInstallerValueCap);
         // Disk 1 must be free to leave the drive: run from a copy. Should no copy
         // start, the installation still runs from the disk (Cancel, or a second drive).
         if (asksForDiskChange(ini)) {
-            // Started through the dynamic loader, the process's file is the loader.
+            const QString own = platform::programFolder();
             QString program = QCoreApplication::applicationFilePath();
-            if (QFileInfo(program).absolutePath() + u'/' != diskFolder)
-                program = platform::diskPath(diskFolder + QCoreApplication::applicationName());
+            // Started through the dynamic loader, the process's file is the loader.
+            if (QFileInfo(program).absolutePath() + u'/' != own)
+                program = platform::diskPath(own + QCoreApplication::applicationName());
             const QString copy = makeTemporaryCopy(program, temporaryBases());
             if (!copy.isEmpty()) {
                 if (startTemporaryCopy(copy, QFileInfo(program).fileName(), diskFolder))

@@ -49,10 +49,10 @@ copy=$(dirname "$exe")
 cd "$E2E_TMP"
 pass "the installer runs from a temporary copy of itself"
 
-eval "$(xdotool getwindowgeometry --shell "$win")"
-click_at $(( X + 100 )) $(( Y + 85 ))
-key Return
-wait_window "Disk change" 60 >/dev/null || fail "no disk prompt"
+# The copy is the installer from here on.
+TARVIK=$pid TARVIK_WIN=$win
+tarvik_accept
+prompt=$(wait_window "Disk change" 60) || fail "no disk prompt"
 shot "$SUITE_BUILD_DIR/e2e-installer-disks-prompt.png"
 busy=$(on_disk1 "$pid")
 [ -z "$busy" ] || fail "while the prompt waits the installer keeps disk 1 busy: $busy"
@@ -64,17 +64,10 @@ pass "nothing of the installer is on disk 1 while it asks for disk 2"
 # The user takes disk 1 out and puts disk 2 in; it mounts in a folder of its own.
 mv "$disk1" "$E2E_TMP/away/DISK1"
 mv "$disk2" "$TARVIK_MOUNT_ROOTS/DISK2"
+wait_focus "$prompt" || fail "the disk prompt did not take the focus"
 key Return
-launcher="$HOME/Desktop/$title.desktop"
-wait_file "$launcher" 60 || fail "no launcher was written: $(cat "$E2E_TMP/tarvik.err")"
-# The outcome message carries the window's own title: wait for the second such window.
-for _ in $(seq 100); do
-  [ "$(xdotool search --onlyvisible --name "^$title Setup\$" 2>/dev/null | wc -l)" -ge 2 ] && break
-  sleep 0.1
-done
-shot "$SUITE_BUILD_DIR/e2e-installer-disks-outcome.png"
-key Return
-wait_exit "$pid" 10 || fail "the installer did not end after its outcome message"
+tarvik_finish "$title"
+[ -f "$HOME/Desktop/$title.desktop" ] || fail "no launcher was written"
 dest="$HOME/$title"
 [ -f "$dest/Discora" ] || fail "disk 1's menu was not installed"
 [ "$(cat "$dest/a.txt")" = two ] || fail "a.txt came from disk 1, not from the disk put in"

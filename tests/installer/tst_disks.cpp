@@ -3,6 +3,7 @@
 // installer's move to a temporary copy of itself so that disk 1 can leave the drive.
 #include "installer/Install.h"
 #include "installer/Main.h"
+#include "tests/installer/InstallFixtures.h"
 #include "installer/TemporaryCopy.h"
 
 #include "platform/IniFile.h"
@@ -24,23 +25,9 @@
 using platform::MessageRecorder;
 using platform::MessageRequest;
 
+using namespace installer_tests;
+
 namespace {
-
-const QString CopyFailed = QStringLiteral("Error during the copy of the files.\r\rInstallation aborted.");
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // Every file below root as "path=content".
 QStringList contents(const QString &root)
@@ -52,14 +39,6 @@ QStringList contents(const QString &root)
         out << QDir(root).relativeFilePath(p) + u'=' + QString::fromUtf8(readFile(p));
     }
     out.sort();
-    return out;
-}
-
-QStringList texts(const QList<MessageRequest> &boxes)
-{
-    QStringList out;
-    for (const MessageRequest &b : boxes)
-        out << (b.text.startsWith(QLatin1String("Cannot copy \"")) ? QStringLiteral("<copy error>") : b.text);
     return out;
 }
 

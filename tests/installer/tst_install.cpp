@@ -1,4 +1,5 @@
 #include "installer/Main.h"
+#include "tests/installer/InstallFixtures.h"
 #include "installer/UsualFunctions.h"
 
 #include "platform/FileCopy.h"
@@ -21,22 +22,9 @@ using platform::MessageRecorder;
 using platform::MessageRequest;
 using platform::MsgIcon;
 
+using namespace installer_tests;
+
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 QStringList listTree(const QString &root)
 {
@@ -50,22 +38,12 @@ QStringList listTree(const QString &root)
     return out;
 }
 
-QStringList texts(const QList<MessageRequest> &boxes)
-{
-    QStringList out;
-    for (const MessageRequest &b : boxes)
-        out << (b.text.startsWith(QLatin1String("Cannot copy \"")) ? QStringLiteral("<copy error>") : b.text);
-    return out;
-}
-
 QByteArray iniText(const QByteArray &title = "Menu", const QByteArray &files = "File Count=1\nFile1=extra\\*.*\n")
 {
     return "[General]\nTitle=" + title + "\nMenu Folder=menu\n" + files;
 }
 
 const QByteArray kIni = iniText();
-
-const QString CopyFailed = QStringLiteral("Error during the copy of the files.\r\rInstallation aborted.");
 
 // Puts the second disk in while the user looks at the prompt for it.
 class DiskSwapper : public MessageRecorder
