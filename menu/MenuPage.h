@@ -4,6 +4,7 @@
 #include "menu/Labels.h"
 #include "menu/Layout.h"
 #include "platform/PaintedControls.h"
+#include "shared/LoadImageFile.h"
 
 #include <QList>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <future>
 
 class QScrollArea;
 class QEventLoop;
@@ -49,6 +51,7 @@ public:
     // Controls by their design names, for the layout and for tests.
     PaintedLabel *lblItem(int k) const { return m_items.value(k); }
     PaintedPicture *imgBullet(int k) const { return m_bullets.value(k); }
+    PaintedPicture *imgBackground() const { return m_imgBackground; }
     // Outline groups of the rows: 0 the additional item, 1..128 the items.
     const TOutlineLabels &outline(int k) const { return m_outlines[size_t(k)]; }
     const TOutlineLabels &titleOutline() const { return m_titleOutline; }
@@ -109,7 +112,11 @@ protected:
     // One blank after the caption of every italic label (its outline copies show it too).
     void addItalicBlanks();
 
-    // The background picture and how it fills the window.
+    // Starts decoding the background picture on a worker thread, so that it is ready
+    // by the time the page's labels are built; call it as soon as the page is read.
+    void startBackground();
+    // The background picture and how it fills the window; its error box, if any, is
+    // shown here, on the application's thread.
     void loadBackground();
 
     // What an item without a bullet picture of its own shows.
@@ -161,6 +168,7 @@ private:
     QStringList m_fontFiles;
 
     PaintedPicture *m_imgBackground = nullptr;
+    std::future<suite::ImageResult> m_background;
     QList<PaintedLabel *> m_items{nullptr};     // index 0 unused
     QList<PaintedPicture *> m_bullets{nullptr}; // index 0 unused; null where none
     std::array<TOutlineLabels, kMaxItems + 1> m_outlines{};
