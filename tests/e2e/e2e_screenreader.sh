@@ -15,32 +15,10 @@ done
 start_x 1280x800
 copy_disk
 
-# A private session bus: no service folders, so nothing is started on demand.
-mkdir -p "$E2E_TMP/bus" "$E2E_TMP/runtime"
-chmod 700 "$E2E_TMP/runtime"
-cat > "$E2E_TMP/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$E2E_TMP/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --config-file="$E2E_TMP/bus.conf" --nofork --print-address=1 >"$E2E_TMP/bus.address" 2>/dev/null &
-E2E_PIDS+=($!)
-wait_file "$E2E_TMP/bus.address" 5 || fail "the private session bus did not start"
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus.address")
-export DBUS_SESSION_BUS_ADDRESS
-unset SESSION_MANAGER AT_SPI_BUS_ADDRESS
+start_session_bus
+unset AT_SPI_BUS_ADDRESS
 # The accessibility bus lands in the runtime folder, so it goes with the run.
-export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache" XDG_DATA_HOME="$E2E_TMP/data"
-export XDG_RUNTIME_DIR="$E2E_TMP/runtime" GSETTINGS_BACKEND=memory GIO_USE_VFS=local
+export GSETTINGS_BACKEND=memory GIO_USE_VFS=local
 
 # The accessibility bus and its registry, as a desktop session starts them.
 "$launcher" --launch-immediately >"$E2E_TMP/launcher.log" 2>&1 &

@@ -258,5 +258,35 @@ changed_centre() {
   echo "$(( ${x#+} + w / 2 )) $(( ${y#+} + h / 2 ))"
 }
 
+# start_session_bus: a private D-Bus session bus with no service folders, so nothing is
+# started on demand; exports DBUS_SESSION_BUS_ADDRESS and points the XDG folders
+# (runtime, config, cache, data) into $E2E_TMP.
+start_session_bus() {
+  mkdir -p "$E2E_TMP/bus" "$E2E_TMP/runtime"
+  chmod 700 "$E2E_TMP/runtime"
+  cat > "$E2E_TMP/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$E2E_TMP/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  dbus-daemon --config-file="$E2E_TMP/bus.conf" --nofork --print-address=1 >"$E2E_TMP/bus.address" 2>/dev/null &
+  E2E_PIDS+=($!)
+  wait_file "$E2E_TMP/bus.address" 10 || fail "the private session bus did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus.address")
+  export DBUS_SESSION_BUS_ADDRESS
+  unset SESSION_MANAGER
+  export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache" XDG_DATA_HOME="$E2E_TMP/data"
+  export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+}
+
 key() { xdotool key --clearmodifiers "$@"; }
 click_at() { xdotool mousemove "$1" "$2" click 1; }
