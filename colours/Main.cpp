@@ -70,7 +70,7 @@ bool isNavigationKey(int key)
 
 } // namespace
 
-THexEdit::THexEdit(QWidget *parent) : QLineEdit(parent)
+HexEdit::HexEdit(QWidget *parent) : QLineEdit(parent)
 {
     // Text reaches the field only by typing and by the paste command, which both
     // keep to the field's rules.
@@ -79,7 +79,7 @@ THexEdit::THexEdit(QWidget *parent) : QLineEdit(parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
-void THexEdit::keyPressEvent(QKeyEvent *event)
+void HexEdit::keyPressEvent(QKeyEvent *event)
 {
     const HexCommand cmd = hexFieldCommand(event->key(), event->modifiers());
     if (cmd != HexCommand::None) {
@@ -129,28 +129,28 @@ void THexEdit::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
-void THexEdit::focusInEvent(QFocusEvent *event)
+void HexEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     if (isAutoSelectReason(event->reason()))
         selectAll();
 }
 
-void THexEdit::focusOutEvent(QFocusEvent *event)
+void HexEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     if (isExitReason(event->reason()))
         emit exited();
 }
 
-void THexEdit::mouseDoubleClickEvent(QMouseEvent *event)
+void HexEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QLineEdit::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         emit doubleClicked();
 }
 
-void THexEdit::mouseReleaseEvent(QMouseEvent *event)
+void HexEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     // No pasting of the selection clipboard with the middle button.
     if (event->button() == Qt::MiddleButton) {
@@ -160,7 +160,7 @@ void THexEdit::mouseReleaseEvent(QMouseEvent *event)
     QLineEdit::mouseReleaseEvent(event);
 }
 
-TColourPanel::TColourPanel(QWidget *parent) : QFrame(parent)
+ColourPanel::ColourPanel(QWidget *parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setAutoFillBackground(true);
@@ -169,7 +169,7 @@ TColourPanel::TColourPanel(QWidget *parent) : QFrame(parent)
     setColor(0);
 }
 
-void TColourPanel::setColor(TColor color)
+void ColourPanel::setColor(TColor color)
 {
     m_color = color;
     QPalette p = palette();
@@ -177,7 +177,7 @@ void TColourPanel::setColor(TColor color)
     setPalette(p);
 }
 
-void TColourPanel::mouseReleaseEvent(QMouseEvent *event)
+void ColourPanel::mouseReleaseEvent(QMouseEvent *event)
 {
     QFrame::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
@@ -198,7 +198,7 @@ TfMain::TfMain(QWidget *parent)
     Bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Bevel->setGeometry(5, 5, 301, 126);
 
-    pnlColor = new TColourPanel(this);
+    pnlColor = new ColourPanel(this);
     pnlColor->setGeometry(15, 15, 61, 21);
     pnlColor->setToolTip(QStringLiteral("Select color"));
     {
@@ -216,7 +216,7 @@ TfMain::TfMain(QWidget *parent)
     lblPad->setFont(suite::formFont(8, true));
     lblPad->adjustSize();
 
-    edHex = new THexEdit(this);
+    edHex = new HexEdit(this);
     // Six of the widest digits must fit in the stand-in font; there is room up to the
     // copy button.
     const int hexWidth = edHex->fontMetrics().horizontalAdvance(QStringLiteral("DDDDDD")) + 12;
@@ -291,12 +291,12 @@ TfMain::TfMain(QWidget *parent)
     connect(btnCopy, &QToolButton::clicked, this, &TfMain::mnCopyClick);
     connect(btnAbout, &QPushButton::clicked, this, &TfMain::mnAboutClick);
     connect(btnExit, &QPushButton::clicked, this, &TfMain::mnExitClick);
-    connect(pnlColor, &TColourPanel::clicked, this, &TfMain::pnlColorClick);
+    connect(pnlColor, &ColourPanel::clicked, this, &TfMain::pnlColorClick);
 
-    connect(edHex, &THexEdit::command, this, &TfMain::runHexCommand);
-    connect(edHex, &THexEdit::enterPressed, this, &TfMain::edHexExit);
-    connect(edHex, &THexEdit::exited, this, &TfMain::edHexExit);
-    connect(edHex, &THexEdit::doubleClicked, this, &TfMain::edHexDblClick);
+    connect(edHex, &HexEdit::command, this, &TfMain::runHexCommand);
+    connect(edHex, &HexEdit::enterPressed, this, &TfMain::edHexExit);
+    connect(edHex, &HexEdit::exited, this, &TfMain::edHexExit);
+    connect(edHex, &HexEdit::doubleClicked, this, &TfMain::edHexDblClick);
     connect(edHex, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupHex->exec(edHex->mapToGlobal(pos)); });
     for (TNumberEdit *field : {edRed, edGreen, edBlue}) {

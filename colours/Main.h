@@ -21,11 +21,11 @@ class TNumberEdit;
 // Enter, double-clicks and the focus leaving for another control. Like every edit
 // the user tabs into, it selects its whole text when it receives the focus, so what
 // is typed replaces it; a click into it places the caret instead.
-class THexEdit : public QLineEdit
+class HexEdit : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit THexEdit(QWidget *parent = nullptr);
+    explicit HexEdit(QWidget *parent = nullptr);
 
 signals:
     void command(tintora::HexCommand command);
@@ -42,11 +42,11 @@ protected:
 };
 
 // The colour swatch, which opens the picker when clicked.
-class TColourPanel : public QFrame
+class ColourPanel : public QFrame
 {
     Q_OBJECT
 public:
-    explicit TColourPanel(QWidget *parent = nullptr);
+    explicit ColourPanel(QWidget *parent = nullptr);
     TColor Color() const { return m_color; }
     void setColor(TColor color);
 
@@ -80,10 +80,10 @@ public:
     void mnExitClick();
 
     QFrame *Bevel;
-    TColourPanel *pnlColor;
+    ColourPanel *pnlColor;
     QLabel *lblHex;
     QLabel *lblPad;
-    THexEdit *edHex;
+    HexEdit *edHex;
     QToolButton *btnCopy;
     QLabel *lblRed;
     TNumberEdit *edRed;

@@ -34,10 +34,10 @@ void TNotifyIcon::setPopupMenu(QMenu *menu)
 {
     m_popupMenu = menu;
     if (m_visible)
-        HandMenuToTray();
+        handMenuToTray();
 }
 
-void TNotifyIcon::HandMenuToTray()
+void TNotifyIcon::handMenuToTray()
 {
     m_menuShownByTray = platform::trayShell().setIconMenu(this, m_popupMenu);
 }
@@ -64,7 +64,7 @@ bool TNotifyIcon::AddIcon()
                                                          if (self)
                                                              self->WMNotifyIcon(m);
                                                      });
-    HandMenuToTray();
+    handMenuToTray();
     return added;
 }
 

@@ -52,7 +52,7 @@ private:
     bool ModifyIcon();
     bool DeleteIcon();
     void HandleRightClick();
-    void HandMenuToTray();
+    void handMenuToTray();
 
     bool m_visible = false;
     QIcon m_icon;

@@ -33,7 +33,7 @@ public:
 };
 
 // QLineEdit's "no limit".
-constexpr int UnlimitedLength = 32767;
+constexpr int kUnlimitedLength = 32767;
 
 } // namespace
 
@@ -98,7 +98,7 @@ void TNumberEdit::setPadNumber(bool pad)
 
 int TNumberEdit::padWidth() const
 {
-    return maxLength() >= UnlimitedLength ? 0 : maxLength();
+    return maxLength() >= kUnlimitedLength ? 0 : maxLength();
 }
 
 void TNumberEdit::keyPressEvent(QKeyEvent *event)

@@ -47,7 +47,7 @@ QString withFullStop(const QString &message)
     return message;
 }
 
-void TClickLabel::mouseReleaseEvent(QMouseEvent *event)
+void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
@@ -81,7 +81,7 @@ TfInstall::TfInstall(const QString &iniFolder, QWidget *parent) : QDialog(parent
     btnBrowse->setGeometry(405, 73, 75, 25);
     lblAbout = label(10, 120, 317, 13);
     lblAbout->setText(QStringLiteral("%1 v1.0         \u00a9 2002").arg(ApplicationTitle));
-    lblLink = new TClickLabel(this);
+    lblLink = new ClickLabel(this);
     {
         // Given before its text: a description asked for earlier would be kept.
         platform::AccessibleTraits traits;
@@ -124,7 +124,7 @@ TfInstall::TfInstall(const QString &iniFolder, QWidget *parent) : QDialog(parent
     connect(btnBrowse, &QPushButton::clicked, this, &TfInstall::btnBrowseClick);
     connect(btnExit, &QPushButton::clicked, this, &TfInstall::btnExitClick);
     connect(btnInstall, &QPushButton::clicked, this, &TfInstall::btnInstallClick);
-    connect(lblLink, &TClickLabel::clicked, this, &TfInstall::lblLinkClick);
+    connect(lblLink, &ClickLabel::clicked, this, &TfInstall::lblLinkClick);
 
     FormCreate(iniFolder);
 }

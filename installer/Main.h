@@ -25,7 +25,7 @@ QPoint installWindowPlace(const QSize &screen, bool hasTaskbar, const QRect &tas
 // A failure's own message as the outcome box shows it.
 QString withFullStop(const QString &message);
 
-class TClickLabel : public QLabel
+class ClickLabel : public QLabel
 {
     Q_OBJECT
 public:
@@ -62,7 +62,7 @@ public:
     QLineEdit *edDirectory;
     QPushButton *btnBrowse;
     QLabel *lblAbout;
-    TClickLabel *lblLink;
+    ClickLabel *lblLink;
     QFrame *Bevel1;
     QPushButton *btnExit;
     QLabel *lblStatus;

@@ -16,7 +16,7 @@ namespace platform {
 
 namespace {
 
-constexpr qint64 MiB = 1024 * 1024;
+constexpr qint64 kMiB = 1024 * 1024;
 
 std::atomic<qint64> g_limitOverride{0};
 
@@ -82,10 +82,10 @@ bool fitsInMemory(qint64 width, qint64 height, qint64 bytesPerPixel)
 // of the cost of filling it on many machines. Small pictures use QImage's own.
 QImage allocatePicture(int width, int height)
 {
-    constexpr qsizetype HugeThreshold = 4 * 1024 * 1024;
+    constexpr qsizetype kHugeThreshold = 4 * 1024 * 1024;
     const qsizetype bytesPerLine = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
     const qsizetype bytes = bytesPerLine * height;
-    if (bytes < HugeThreshold)
+    if (bytes < kHugeThreshold)
         return QImage(width, height, QImage::Format_RGB888);
     void *p = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
@@ -116,9 +116,9 @@ qint64 pictureMemoryLimit()
     if (group >= 0 && (available < 0 || group < available))
         available = group;
     if (available < 0)
-        return 2048 * MiB; // no way to ask: a limit no photo reaches
+        return 2048 * kMiB; // no way to ask: a limit no photo reaches
     // The rest of the program and the system keep a quarter, at least 128 MiB.
-    return std::max<qint64>(0, available - std::max<qint64>(available / 4, 128 * MiB));
+    return std::max<qint64>(0, available - std::max<qint64>(available / 4, 128 * kMiB));
 }
 
 PictureMemoryLimitOverride::PictureMemoryLimitOverride(qint64 bytes)

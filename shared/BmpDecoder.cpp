@@ -14,8 +14,8 @@ namespace suite {
 
 namespace {
 
-constexpr qint64 MiB = 1024 * 1024;
-constexpr qint64 MaxPixelsPerByteRle = 1024;
+constexpr qint64 kMiB = 1024 * 1024;
+constexpr qint64 kMaxPixelsPerByteRle = 1024;
 
 enum BmpCompression : quint32 { BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitfields = 3, BiAlphaBitfields = 6 };
 
@@ -154,7 +154,7 @@ bool decodeBmp(const QString &path, QImage &out)
         return false;
     // Run-length data spends at least two bytes on a row's end and on every run
     // of up to 255 pixels; a header claiming far more than that is refused at once.
-    if (rle && h.width * h.height > f.size() * MaxPixelsPerByteRle)
+    if (rle && h.width * h.height > f.size() * kMaxPixelsPerByteRle)
         return false;
     // An uncompressed bitmap must hold all the rows its header promises. Checking
     // that first keeps a forged header from making the reader reserve a huge image
@@ -173,7 +173,7 @@ bool decodeBmp(const QString &path, QImage &out)
     QImageReader reader(path, "bmp");
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
-    reader.setAllocationLimit(int(std::min<qint64>(platform::pictureMemoryLimit() / MiB + 1, INT_MAX)));
+    reader.setAllocationLimit(int(std::min<qint64>(platform::pictureMemoryLimit() / kMiB + 1, INT_MAX)));
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return false;

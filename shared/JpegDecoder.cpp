@@ -24,15 +24,15 @@ namespace {
 // functions that call setjmp hold locals across the jump, and those are plain
 // values, so no destructor is ever skipped.
 
-constexpr size_t InputBufferSize = 64 * 1024;
-constexpr int MaxScans = 1000; // a progressive file with more is a decoding bomb
+constexpr size_t kInputBufferSize = 64 * 1024;
+constexpr int kMaxScans = 1000; // a progressive file with more is a decoding bomb
 
 // The most pixels a byte of a file can stand for. Huffman coding spends at least
 // one bit on every 8 x 8 block of the finest component (512 pixels a byte); the
 // rare arithmetic coding shrinks a flat picture to a few hundred bytes. A header
 // claiming far more than either is no picture worth decoding.
-constexpr qint64 MaxPixelsPerByteHuffman = 1024;
-constexpr qint64 MaxPixelsPerByteArithmetic = 1'000'000;
+constexpr qint64 kMaxPixelsPerByteHuffman = 1024;
+constexpr qint64 kMaxPixelsPerByteArithmetic = 1'000'000;
 
 struct JpegContext
 {
@@ -45,7 +45,7 @@ struct JpegContext
     qint64 fileSize = 0;
     QSize target;
     const std::atomic<bool> *stop = nullptr;
-    JOCTET buffer[InputBufferSize];
+    JOCTET buffer[kInputBufferSize];
 };
 
 JpegContext *contextOf(j_common_ptr cinfo)
@@ -67,7 +67,7 @@ void jpegProgress(j_common_ptr cinfo)
 {
     auto *d = reinterpret_cast<j_decompress_ptr>(cinfo);
     const std::atomic<bool> *stop = contextOf(cinfo)->stop;
-    if (d->input_scan_number > MaxScans || (stop && stop->load()))
+    if (d->input_scan_number > kMaxScans || (stop && stop->load()))
         jpegErrorExit(cinfo);
 }
 
@@ -79,7 +79,7 @@ void sourceTerm(j_decompress_ptr) {}
 boolean sourceFill(j_decompress_ptr cinfo)
 {
     JpegContext *ctx = contextOf(reinterpret_cast<j_common_ptr>(cinfo));
-    size_t n = std::fread(ctx->buffer, 1, InputBufferSize, ctx->file);
+    size_t n = std::fread(ctx->buffer, 1, kInputBufferSize, ctx->file);
     if (n == 0) {
         WARNMS(cinfo, JWRN_JPEG_EOF);
         ctx->buffer[0] = JOCTET(0xFF);
@@ -124,7 +124,7 @@ bool jpegStart(JpegContext &ctx)
     j_decompress_ptr c = &ctx.cinfo;
     jpeg_read_header(c, TRUE);
     const qint64 pixels = qint64(c->image_width) * c->image_height;
-    const qint64 perByte = c->arith_code ? MaxPixelsPerByteArithmetic : MaxPixelsPerByteHuffman;
+    const qint64 perByte = c->arith_code ? kMaxPixelsPerByteArithmetic : kMaxPixelsPerByteHuffman;
     if (pixels <= 0 || pixels > ctx.fileSize * perByte)
         return false;
     const J_COLOR_SPACE in = c->jpeg_color_space;

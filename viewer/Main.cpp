@@ -20,7 +20,7 @@
 
 namespace glimpo {
 
-TGlyphButton::TGlyphButton(const QImage &glyph, QWidget *parent)
+GlyphButton::GlyphButton(const QImage &glyph, QWidget *parent)
     : platform::PaintedControl(parent), m_glyph(transparentGlyph(glyph))
 {
     setFixedSize(m_glyph.size());
@@ -28,7 +28,7 @@ TGlyphButton::TGlyphButton(const QImage &glyph, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TGlyphButton::setOnClick(std::function<void()> handler)
+void GlyphButton::setOnClick(std::function<void()> handler)
 {
     if (handler)
         PaintedControl::setOnClick([h = std::move(handler)](platform::PaintedControl &) { h(); });
@@ -36,14 +36,14 @@ void TGlyphButton::setOnClick(std::function<void()> handler)
         PaintedControl::setOnClick({});
 }
 
-void TGlyphButton::paintEvent(QPaintEvent *)
+void GlyphButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.drawImage(0, 0, m_glyph);
 }
 
 namespace {
-void describeGlyph(TGlyphButton &glyph, const QString &name)
+void describeGlyph(GlyphButton &glyph, const QString &name)
 {
     platform::AccessibleTraits traits;
     traits.role = QAccessible::PushButton;
@@ -63,9 +63,9 @@ TfMain::TfMain(const QStringList &arguments, ImageLoader loader, QWidget *parent
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
 
-    imgClose = new TGlyphButton(closeGlyph(), this);
+    imgClose = new GlyphButton(closeGlyph(), this);
     imgClose->setOnClick([this] { imgCloseClick(); });
-    imgBack = new TGlyphButton(backGlyph(), this);
+    imgBack = new GlyphButton(backGlyph(), this);
     imgBack->setOnClick([this] { imgCloseClick(); });
     imgBack->setVisible(false);
     describeGlyph(*imgClose, QStringLiteral("Close"));

@@ -19,10 +19,10 @@ using ImageLoader = std::function<suite::ImageResult(const QString &fileName, QS
 
 // A glyph drawn without its background colour; a click runs the handler, a double
 // click clicks once.
-class TGlyphButton : public platform::PaintedControl
+class GlyphButton : public platform::PaintedControl
 {
 public:
-    TGlyphButton(const QImage &glyph, QWidget *parent);
+    GlyphButton(const QImage &glyph, QWidget *parent);
     void setOnClick(std::function<void()> handler);
 
 protected:
@@ -56,8 +56,8 @@ public:
     const QImage &picture() const { return m_picture; }
     bool stretch() const { return m_stretch; }
     QRect pictureRect() const;
-    TGlyphButton *imgClose = nullptr;
-    TGlyphButton *imgBack = nullptr;
+    GlyphButton *imgClose = nullptr;
+    GlyphButton *imgBack = nullptr;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

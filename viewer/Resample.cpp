@@ -18,12 +18,12 @@ void addTaps(Resampler::Taps &t, int i, int first, const std::vector<double> &w)
     t.offset[i] = int(t.weights.size());
     int total = 0;
     for (double v : w) {
-        const int q = int(std::lround(v / sum * (1 << Resampler::WeightBits)));
+        const int q = int(std::lround(v / sum * (1 << Resampler::kWeightBits)));
         t.weights.push_back(q);
         total += q;
     }
     // Rounding must not make a uniform picture a shade darker or lighter.
-    t.weights.back() += (1 << Resampler::WeightBits) - total;
+    t.weights.back() += (1 << Resampler::kWeightBits) - total;
 }
 
 } // namespace
@@ -106,7 +106,7 @@ QImage Resampler::render(const QRect &wanted) const
         }
         // Down to 8 fraction bits, so the horizontal sums stay within 32 bits.
         for (size_t i = 0; i < n; ++i)
-            column[i] = (acc[i] + (1 << (WeightBits - 9))) >> (WeightBits - 8);
+            column[i] = (acc[i] + (1 << (kWeightBits - 9))) >> (kWeightBits - 8);
 
         QRgb *line = reinterpret_cast<QRgb *>(out.scanLine(y - area.top()));
         for (int x = x0; x <= x1; ++x) {
@@ -118,7 +118,7 @@ QImage Resampler::render(const QRect &wanted) const
                 g += w[k] * p[1];
                 b += w[k] * p[2];
             }
-            constexpr int shift = WeightBits + 8;
+            constexpr int shift = kWeightBits + 8;
             const auto px = [](int32_t v) { return std::clamp((v + (1 << (shift - 1))) >> shift, 0, 255); };
             *line++ = qRgb(px(r), px(g), px(b));
         }

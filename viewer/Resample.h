@@ -25,8 +25,8 @@ public:
     QImage render(const QRect &area) const;
 
     // For each result index along one axis: the first source index read and its
-    // weights in fixed point, summing to exactly 1 << WeightBits.
-    static constexpr int WeightBits = 14;
+    // weights in fixed point, summing to exactly 1 << kWeightBits.
+    static constexpr int kWeightBits = 14;
     struct Taps
     {
         std::vector<int> first;
