@@ -16,6 +16,7 @@ void prepareProgram(const QIcon &icon)
 {
     installQuitSignals();
     installFontSubstitutes();
+    startFontDatabase();
     QApplication::setWindowIcon(icon);
 }
 
