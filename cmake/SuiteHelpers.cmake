@@ -13,7 +13,12 @@ endfunction()
 function(suite_add_program name layer)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   target_link_libraries(${name} PRIVATE ${layer})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  # A disk's runtime lies beside the program. DT_RPATH rather than RUNPATH: it also
+  # serves the libraries' own dependencies and the plugins Qt opens; where the folder
+  # is missing, the machine's libraries are used.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+                        BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN/runtime/lib")
+  target_link_options(${name} PRIVATE "LINKER:--disable-new-dtags")
   install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
 

@@ -6,6 +6,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::prepareRuntime();
     QApplication app(argc, argv);
     platform::prepareProgram(tintora::programIcon());
     return tintora::runProgram();

@@ -5,6 +5,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::prepareRuntime();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tarvik"));
     platform::prepareProgram(platform::programIcon(QStringLiteral("tarvik")));

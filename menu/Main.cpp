@@ -1,5 +1,6 @@
 #include "menu/Main.h"
 
+#include "menu/Accessibility.h"
 #include "menu/Commands.h"
 #include "menu/MenuAbout.h"
 #include "menu/Pictures.h"
@@ -156,6 +157,7 @@ void TfMain::FormCreate()
         m_gamepad = std::make_unique<platform::GamepadInput>();
         connect(m_gamepad.get(), &platform::GamepadInput::keyPressed, this, &platform::sendKeyToActiveWindow);
     }
+    describeMainWindow(*this);
 }
 
 void TfMain::applyLook(PaintedLabel &label, int points, const QString &font, const FontStyle &style, TColor colour)

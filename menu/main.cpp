@@ -12,6 +12,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::prepareRuntime();
     if (argc > 1 && qstrcmp(argv[1], "--check") == 0) {
         // A report for the disk's author: no window, no sound, no display needed.
         QCoreApplication app(argc, argv);

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace platform {
@@ -59,12 +61,53 @@ QString nearestExistingFolder(const QString &path)
     }
 }
 
+QString mappedFile(const void *address)
+{
+    // /proc/self/exe names the dynamic loader when a program of a disk without
+    // executable bits was started through it; the mapping of the code does not lie.
+    FILE *maps = std::fopen("/proc/self/maps", "re");
+    if (!maps)
+        return QString();
+    const auto wanted = reinterpret_cast<std::uintptr_t>(address);
+    QString found;
+    char line[4096 + 128];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long long from = 0, to = 0;
+        int pathStart = 0;
+        if (std::sscanf(line, "%llx-%llx %*s %*s %*s %*s %n", &from, &to, &pathStart) < 2 || pathStart <= 0)
+            continue;
+        if (wanted < from || wanted >= to)
+            continue;
+        QByteArray path(line + pathStart);
+        while (path.endsWith('\n'))
+            path.chop(1);
+        if (path.startsWith('/'))
+            found = QFile::decodeName(path);
+        break;
+    }
+    std::fclose(maps);
+    return found;
+}
+
 QString programFolder()
 {
-    QString dir = QCoreApplication::applicationDirPath();
-    if (!dir.endsWith(u'/'))
-        dir += u'/';
-    return dir;
+    static const QString folder = [] {
+        QString file = mappedFile(reinterpret_cast<const void *>(&programFolder));
+        QString dir = file.isEmpty() ? QCoreApplication::applicationDirPath() : QFileInfo(file).absolutePath();
+        if (!dir.endsWith(u'/'))
+            dir += u'/';
+        return dir;
+    }();
+    return folder;
+}
+
+QString runtimeFolder()
+{
+    static const QString folder = [] {
+        const QString dir = programFolder() + QStringLiteral("runtime/");
+        return isFolder(dir) ? dir : QString();
+    }();
+    return folder;
 }
 
 qsizetype fileNameStart(const QString &path)

@@ -10,8 +10,18 @@ QString toFsPath(const QString &path);
 // toFsPath(path) made absolute against the current folder.
 QString absoluteFsPath(const QString &path);
 
-// The folder of the running program, with a trailing "/".
+// The folder of the running program, with a trailing "/"; right also when the
+// program was started through the dynamic loader. Usable before the application
+// object exists.
 QString programFolder();
+
+// The file mapped at address in this process (its code, a library's), absolute;
+// empty when nothing file-backed is mapped there.
+QString mappedFile(const void *address);
+
+// The "runtime" folder beside the program on a self-contained disk (its libraries,
+// Qt plugins, sound font and fonts), with a trailing "/"; empty elsewhere.
+QString runtimeFolder();
 
 // True when path names a folder (links followed).
 bool isFolder(const QString &path);

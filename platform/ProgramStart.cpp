@@ -3,7 +3,10 @@
 #include "platform/Fonts.h"
 #include "platform/QuitSignals.h"
 
+#include "platform/Paths.h"
+
 #include <QApplication>
+#include <QDir>
 
 namespace platform {
 
@@ -12,9 +15,25 @@ QIcon programIcon(const QString &name)
     return QIcon(QStringLiteral(":/icons/%1.png").arg(name));
 }
 
+void prepareRuntime()
+{
+    const QString runtime = runtimeFolder();
+    if (runtime.isEmpty())
+        return;
+    // Not QT_PLUGIN_PATH: programs the menu starts would inherit it.
+    QCoreApplication::setLibraryPaths({runtime + QStringLiteral("plugins")});
+}
+
 void prepareProgram(const QIcon &icon)
 {
     installQuitSignals();
+    const QString runtime = runtimeFolder();
+    if (!runtime.isEmpty()) {
+        // The stand-ins for the faces disks name most, whatever the machine has.
+        const QDir fonts(runtime + QStringLiteral("fonts"));
+        for (const QString &name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+            addFontResource(fonts.filePath(name));
+    }
     installFontSubstitutes();
     startFontDatabase();
     QApplication::setWindowIcon(icon);

@@ -1,7 +1,9 @@
 #include "platform/SoundDevice.h"
+#include "platform/Paths.h"
 
 #include "platform/SdlLibrary.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QObject>
@@ -110,8 +112,14 @@ bool SdlSoundDevice::openAudio()
     if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     static const bool midiReady = [] {
-        if (!qEnvironmentVariableIsSet("SDL_SOUNDFONTS") && QFile::exists(QString::fromLatin1(kSoundFont)))
-            sdl().Mix_SetSoundFonts(kSoundFont);
+        if (!qEnvironmentVariableIsSet("SDL_SOUNDFONTS")) {
+            // A disk's own runtime brings the sound font the machine may lack.
+            const QString bundled = runtimeFolder() + QStringLiteral("sf2/TimGM6mb.sf2");
+            if (!runtimeFolder().isEmpty() && QFile::exists(bundled))
+                sdl().Mix_SetSoundFonts(QFile::encodeName(bundled).constData());
+            else if (QFile::exists(QString::fromLatin1(kSoundFont)))
+                sdl().Mix_SetSoundFonts(kSoundFont);
+        }
         sdl().Mix_Init(MIX_INIT_MID);
         return true;
     }();
@@ -217,10 +225,23 @@ SoundDevice *&Service<SoundDevice>::current()
     return inUse;
 }
 
+namespace {
+SdlSoundDevice *g_sdlDevice = nullptr;
+}
+
 SoundDevice &sdlSoundDevice()
 {
-    static SdlSoundDevice device;
-    return device;
+    // Ended with the application, not after it: its release timer and queued
+    // notifications need the application's event machinery, which a static's
+    // destructor at exit would no longer find.
+    if (!g_sdlDevice) {
+        g_sdlDevice = new SdlSoundDevice;
+        qAddPostRoutine([] {
+            delete g_sdlDevice;
+            g_sdlDevice = nullptr;
+        });
+    }
+    return *g_sdlDevice;
 }
 
 SoundDevice &soundDevice()

@@ -7,6 +7,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::prepareRuntime();
     // Every argument is the viewer's own: Qt is shown none of them, so a picture
     // named "-reverse" or following "-style" is never taken as a Qt option.
     const QStringList arguments = glimpo::programArguments(argc, argv);
