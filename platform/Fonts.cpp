@@ -6,8 +6,6 @@
 #include <QHash>
 #include <QList>
 #include <cmath>
-#include <future>
-#include <mutex>
 
 namespace platform {
 
@@ -54,12 +52,15 @@ void installFontSubstitutes()
         QFont::insertSubstitution(QString::fromLatin1(p.family), QString::fromLatin1(p.standIn));
 }
 
-void startFontDatabase()
+// The database is safe to use from any thread.
+FontDatabaseReader::FontDatabaseReader()
+    : m_reading(std::async(std::launch::async, [] { QFontDatabase::families(); }))
 {
-    // The database is safe to use from any thread; waited for at exit.
-    static std::once_flag started;
-    static std::future<void> reading;
-    std::call_once(started, [] { reading = std::async(std::launch::async, [] { QFontDatabase::families(); }); });
+}
+
+FontDatabaseReader::~FontDatabaseReader()
+{
+    m_reading.wait();
 }
 
 bool screenFontInstalled(const QString &family)

@@ -35,7 +35,6 @@ void prepareProgram(const QIcon &icon)
             addFontResource(fonts.filePath(name));
     }
     installFontSubstitutes();
-    startFontDatabase();
     QApplication::setWindowIcon(icon);
 }
 
