@@ -153,11 +153,25 @@ void TfMain::FormCreate()
 
     if (m_cfg.keyboardNavigation) {
         enableNavigation({m_lblAdditional, m_lblExit});
-        // Buttons arrive as keys wherever the user is: this page, an album, the text window.
-        m_gamepad = std::make_unique<platform::GamepadInput>();
-        connect(m_gamepad.get(), &platform::GamepadInput::keyPressed, this, &platform::sendKeyToActiveWindow);
+        // The game controllers follow the first frame (eventFilter).
     }
     describeMainWindow(*this);
+}
+
+// Controllers are looked for once the first frame is painted: opening SDL costs the
+// start about a tenth, and nobody presses a button before seeing the menu.
+bool TfMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == canvas() && event->type() == QEvent::Paint && m_cfg.keyboardNavigation && !m_gamepad) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_gamepad)
+                return;
+            // Buttons arrive as keys wherever the user is: this page, an album, the text window.
+            m_gamepad = std::make_unique<platform::GamepadInput>();
+            connect(m_gamepad.get(), &platform::GamepadInput::keyPressed, this, &platform::sendKeyToActiveWindow);
+        }, Qt::QueuedConnection);
+    }
+    return MenuPage::eventFilter(watched, event);
 }
 
 void TfMain::applyLook(PaintedLabel &label, int points, const QString &font, const FontStyle &style, TColor colour)
