@@ -31,27 +31,19 @@ SdlLibrary g_library;
 
 } // namespace
 
+// Opens the library and fills in the functions of the list (an X macro) from it.
+#define SUITE_SDL_RESOLVE(f) ok = resolve(h, #f, g_library.f) && ok;
+#define SUITE_SDL_OPEN(soname, list) open(soname, [](void *h) { bool ok = true; list(SUITE_SDL_RESOLVE) return ok; })
+
 const SdlLibrary *sdlLibrary()
 {
-    static const bool loaded = open(kSdlSoname, [](void *h) {
-        bool ok = true;
-#define SUITE_SDL_RESOLVE(f) ok = resolve(h, #f, g_library.f) && ok;
-        SUITE_SDL_FUNCTIONS(SUITE_SDL_RESOLVE)
-#undef SUITE_SDL_RESOLVE
-        return ok;
-    });
+    static const bool loaded = SUITE_SDL_OPEN(kSdlSoname, SUITE_SDL_FUNCTIONS);
     return loaded ? &g_library : nullptr;
 }
 
 const SdlLibrary *sdlMixerLibrary()
 {
-    static const bool loaded = sdlLibrary() && open(kSdlMixerSoname, [](void *h) {
-        bool ok = true;
-#define SUITE_SDL_RESOLVE(f) ok = resolve(h, #f, g_library.f) && ok;
-        SUITE_MIXER_FUNCTIONS(SUITE_SDL_RESOLVE)
-#undef SUITE_SDL_RESOLVE
-        return ok;
-    });
+    static const bool loaded = sdlLibrary() && SUITE_SDL_OPEN(kSdlMixerSoname, SUITE_MIXER_FUNCTIONS);
     return loaded ? &g_library : nullptr;
 }
 
