@@ -162,6 +162,8 @@ void TfMain::FormCreate()
 // start about a tenth, and nobody presses a button before seeing the menu.
 bool TfMain::eventFilter(QObject *watched, QEvent *event)
 {
+    // The base first: what it queues on the first paint (the state) comes before.
+    const bool handled = MenuPage::eventFilter(watched, event);
     if (watched == canvas() && event->type() == QEvent::Paint && m_cfg.keyboardNavigation && !m_gamepad) {
         QMetaObject::invokeMethod(this, [this] {
             if (m_gamepad)
@@ -171,7 +173,7 @@ bool TfMain::eventFilter(QObject *watched, QEvent *event)
             connect(m_gamepad.get(), &platform::GamepadInput::keyPressed, this, &platform::sendKeyToActiveWindow);
         }, Qt::QueuedConnection);
     }
-    return MenuPage::eventFilter(watched, event);
+    return handled;
 }
 
 void TfMain::applyLook(PaintedLabel &label, int points, const QString &font, const FontStyle &style, TColor colour)
