@@ -2,6 +2,7 @@
 #include "installer/TemporaryCopy.h"
 #include "installer/UsualFunctions.h"
 
+#include "platform/Accessibility.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
@@ -75,11 +76,20 @@ TfInstall::TfInstall(const QString &iniFolder, QWidget *parent) : QDialog(parent
     lblText = label(10, 58, 151, 13);
     edDirectory = new QLineEdit(this);
     edDirectory->setGeometry(10, 75, 386, 21);
+    lblText->setBuddy(edDirectory); // names the field for screen readers
     btnBrowse = new QPushButton(QStringLiteral("&Browse"), this);
     btnBrowse->setGeometry(405, 73, 75, 25);
     lblAbout = label(10, 120, 317, 13);
     lblAbout->setText(QStringLiteral("%1 v1.0         \u00a9 2002").arg(ApplicationTitle));
     lblLink = new TClickLabel(this);
+    {
+        // Given before its text: a description asked for earlier would be kept.
+        platform::AccessibleTraits traits;
+        traits.role = QAccessible::Link;
+        traits.name = [link = lblLink] { return link->text(); };
+        traits.press = [link = lblLink] { emit link->clicked(); };
+        platform::setAccessibleTraits(*lblLink, std::move(traits));
+    }
     lblLink->setTextFormat(Qt::PlainText);
     lblLink->setGeometry(365, 120, 113, 13);
     lblLink->setText(MakerWebAddress);

@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ShellOpen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDirIterator>
 #include <QLineEdit>
@@ -66,6 +67,7 @@ class TestInstall : public QObject
 {
     Q_OBJECT
 private slots:
+    void readsToAScreenReader();
     void initTestCase();
     void init();
     void cleanup();
@@ -685,6 +687,21 @@ void TestInstall::launcherTrustedWhereGioExists()
     qputenv("PATH", path);
     QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("Installation successful!")});
     QCOMPARE(readFile(record), "set\n" + QFile::encodeName(m_desktop) + "/Menu.desktop\nmetadata::trusted\ntrue\n");
+}
+
+// The folder field is named by its label; the maker's address is a link that opens.
+void TestInstall::readsToAScreenReader()
+{
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk);
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(w.edDirectory);
+    QCOMPARE(field->text(QAccessible::Name), w.lblText->text());
+    QAccessibleInterface *link = QAccessible::queryAccessibleInterface(w.lblLink);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), w.lblLink->text());
+    platform::ShellRecorder opener;
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(opener.opened, QList<QUrl>{QUrl(QStringLiteral("http://www.discora.example"))});
 }
 
 QTEST_MAIN(TestInstall)
