@@ -46,6 +46,7 @@ void TfAlbums::ReadConfig()
 {
     const platform::IniFile ini(m_start.configFileName);
     m_cfg = readAlbumConfig(ini, m_number, m_start);
+    startBackground();
 
     registerFontFile(m_cfg.itemsFontFile);
     registerFontFile(m_cfg.titleFontFile);

@@ -169,6 +169,7 @@ void TfMain::ReadConfig()
 {
     const platform::IniFile ini(m_start.configFileName);
     m_cfg = readMainConfig(ini, m_start);
+    startBackground();
     m_start.adjustFonts = m_cfg.adjustFonts;
     m_subtitleGap = m_start.screen.subtitleGap + m_cfg.subtitleOffset;
     setItemsGap(m_start.screen.itemsGap);

@@ -205,13 +205,26 @@ void MenuPage::AddItemLabel(const QString &caption, int k)
     m_maxItemWidth = std::max(m_maxItemWidth, label->width());
 }
 
+void MenuPage::startBackground()
+{
+    const PageConfig &c = page();
+    if (c.backgroundImage.isEmpty() || m_background.valid())
+        return;
+    // Stretched, it is drawn at the screen's size; otherwise at its own.
+    const QSize drawnAt = c.expandBackground ? platform::screenGeometry().size() : QSize();
+    m_background = std::async(std::launch::async, [file = c.backgroundImage, drawnAt] {
+        return suite::decodeImageFile(file, drawnAt);
+    });
+}
+
 void MenuPage::loadBackground()
 {
     const PageConfig &c = page();
     if (!c.backgroundImage.isEmpty()) {
-        // Stretched, it is drawn at the screen's size; otherwise at its own.
-        const QSize drawnAt = c.expandBackground ? platform::screenGeometry().size() : QSize();
-        m_imgBackground->setPicture(loadPicture(c.backgroundImage, drawnAt));
+        startBackground();
+        QImage picture;
+        suite::showImageError(m_background.get(), picture);
+        m_imgBackground->setPicture(std::move(picture));
         m_imgBackground->setVisible(true);
     }
     m_imgBackground->setStretch(c.expandBackground);

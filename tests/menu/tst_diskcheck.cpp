@@ -85,16 +85,15 @@ void TestDiskCheck::brokenDisks_data()
                "Discora.ini:10: warning: caption of item 1 without an item: it is shown but does nothing"};
 
     QTest::newRow("keys under another section of their page")
-        << QByteArray("[general]\nBackground image=back.bmp\nItem1=x\n[files]\nItem1=<album2>\n"
-                      "[album2]\nPlayer=p\nTitle=Second\n[album2_files]\nBackground image=b.bmp\nItem1=y\n"
-                      "[album2_captions]\nItem1=Y\n")
-        << QByteArray() << QStringList()
+        << QByteArray("[general]\nBackground image=back.bmp\nItem1=x\n[files]\nAdditional=\nItem1=<album2>\n"
+                      "[album2]\nPlayer=p\nTitle=Second\n[album2_files]\nBackground image=b.bmp\nItem1=TXT:notes.txt\n")
+        << QByteArray() << QStringList{"notes.txt"}
         << QStringList{
                "Discora.ini:2: warning: \"Background image\" is not read in [general]: it belongs in [images]",
                "Discora.ini:3: warning: \"Item1\" is not read in [general]: it belongs in [files], [captions] or [images]",
-               "Discora.ini:7: warning: \"Player\" is not read in [album2]: it belongs in [album2_files]",
-               "Discora.ini:8: warning: \"Title\" is not read in [album2]: it belongs in [album2_captions]",
-               "Discora.ini:10: warning: \"Background image\" is not read in [album2_files]: it belongs in [album2_images]"};
+               "Discora.ini:8: warning: \"Player\" is not read in [album2]: it belongs in [album2_files]",
+               "Discora.ini:9: warning: \"Title\" is not read in [album2]: it belongs in [album2_captions]",
+               "Discora.ini:11: warning: \"Background image\" is not read in [album2_files]: it belongs in [album2_images]"};
 
     QTest::newRow("files that are not there, in every kind")
         << QByteArray("[general]\nNumber of items=5\nItems font file=fonts\\Nice.ttf\nBackground sound=music.wav\n"
