@@ -27,6 +27,21 @@ namespace platform {
 
 namespace {
 
+// Sticks, discs without Rock Ridge and zips from Windows keep no executable bits: a
+// program or script copied from them gets them back from its content (ELF, "#!"),
+// for whoever may read it. A mode with any executable bit is kept as it is.
+mode_t runnableByContent(int fd, mode_t mode)
+{
+    if (mode & 0111)
+        return mode;
+    char head[4] = {};
+    const ssize_t n = ::pread(fd, head, sizeof head, 0);
+    const bool elf = n == 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0;
+    const bool script = n >= 2 && head[0] == '#' && head[1] == '!';
+    return elf || script ? mode | ((mode & 0444) >> 2) : mode;
+}
+
+
 // ---------------------------------------------------------------- progress
 
 class NoProgress : public CopyProgress
@@ -416,6 +431,8 @@ private:
             ::close(f.in);
             return fail(err, e.src, e.dst);
         }
+        // A read that hangs past the quit's grace period must not leave it behind.
+        setPartialFile(f.written);
         return true;
     }
 
@@ -477,7 +494,8 @@ private:
         // A source that changed while it was copied gives a copy nobody asked for.
         if (f.copied != e.size)
             return EMSGSIZE;
-        if (f.written != e.dst && ::fchmod(f.out, e.mode & ~m_umask) != 0)
+        const mode_t mode = runnableByContent(f.in, e.mode) & ~m_umask;
+        if ((f.written != e.dst || mode != (e.mode & ~m_umask)) && ::fchmod(f.out, mode) != 0)
             return errno;
         const struct timespec times[2] = {e.atime, e.mtime};
         ::futimens(f.out, times); // the date is a courtesy; a refusal is no failure
@@ -489,6 +507,7 @@ private:
         f.in = -1;
         if (f.written != e.dst && ::rename(f.written.constData(), e.dst.constData()) != 0)
             return errno;
+        setPartialFile({});
         f.written.clear();
         return 0;
     }
@@ -502,6 +521,7 @@ private:
             ::close(f.in);
         if (!f.written.isEmpty())
             ::unlink(f.written.constData());
+        setPartialFile({});
         f = FileInHand();
     }
 

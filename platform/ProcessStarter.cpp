@@ -3,8 +3,18 @@
 #include "platform/PathResolver.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/auxv.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace platform {
 
@@ -34,9 +44,16 @@ public:
         const QString folder = absoluteDiskPath(workingFolder.isEmpty() ? QStringLiteral(".") : workingFolder);
         if (!QFileInfo(folder).isDir())
             return false;
+        QStringList arguments = resolveFileArguments(args, folder);
         QProcess process;
-        process.setProgram(program);
-        process.setArguments(resolveFileArguments(args, folder));
+        const QStringList through = startThrough(program);
+        if (through.isEmpty()) {
+            process.setProgram(program);
+        } else {
+            process.setProgram(through.front());
+            arguments = through.mid(1) + QStringList{program} + arguments;
+        }
+        process.setArguments(arguments);
         process.setWorkingDirectory(folder);
         // The menu's own terminal input is not the started program's business.
         process.setStandardInputFile(QProcess::nullDevice());
@@ -65,7 +82,81 @@ QString firstFile(const QDir &dir, const QString &name, bool mustBeExecutable, b
     return QString();
 }
 
+// The interpreter an ELF file names (PT_INTERP); empty when it names none.
+template <typename Ehdr, typename Phdr>
+QString elfInterpreter(int fd)
+{
+    Ehdr eh;
+    if (::pread(fd, &eh, sizeof eh, 0) != ssize_t(sizeof eh) || eh.e_phentsize != sizeof(Phdr))
+        return QString();
+    for (unsigned i = 0; i < eh.e_phnum; ++i) {
+        Phdr ph;
+        if (::pread(fd, &ph, sizeof ph, off_t(eh.e_phoff + i * sizeof ph)) != ssize_t(sizeof ph))
+            return QString();
+        if (ph.p_type != PT_INTERP)
+            continue;
+        if (ph.p_filesz < 2 || ph.p_filesz > 4096)
+            return QString();
+        QByteArray path(qsizetype(ph.p_filesz), '\0');
+        if (::pread(fd, path.data(), size_t(ph.p_filesz), off_t(ph.p_offset)) != ssize_t(ph.p_filesz))
+            return QString();
+        return QFile::decodeName(path.left(path.indexOf('\0')));
+    }
+    return QString();
+}
+
+// The dynamic loader that runs this process.
+QString runningLoader()
+{
+    // Zero when the loader was started as the program itself.
+    if (const unsigned long base = ::getauxval(AT_BASE))
+        return mappedFile(reinterpret_cast<const void *>(base));
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+}
+
+bool isRunnable(const QString &path)
+{
+    return !path.isEmpty() && ::access(QFile::encodeName(path).constData(), X_OK) == 0;
+}
+
 } // namespace
+
+QStringList startThrough(const QString &programFile)
+{
+    const QByteArray file = QFile::encodeName(programFile);
+    if (::access(file.constData(), X_OK) == 0)
+        return {};
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char head[256] = {};
+    const ssize_t n = ::pread(fd, head, sizeof head - 1, 0);
+    QStringList through;
+    if (n >= 2 && head[0] == '#' && head[1] == '!') {
+        // As the kernel reads the line: the interpreter, then the rest as one argument.
+        const char *end = static_cast<const char *>(std::memchr(head, '\n', size_t(n)));
+        const QString line = QString::fromLocal8Bit(head + 2, end ? end - head - 2 : n - 2).trimmed();
+        const qsizetype blank = line.indexOf(QRegularExpression(QStringLiteral("[ \t]")));
+        const QString interpreter = blank < 0 ? line : line.left(blank);
+        if (isRunnable(interpreter)) {
+            through << interpreter;
+            if (blank >= 0)
+                through << line.mid(blank).trimmed();
+        }
+    } else if (n >= SELFMAG && std::memcmp(head, ELFMAG, SELFMAG) == 0) {
+        struct statvfs fs;
+        // The loader cannot map code from a noexec mount either.
+        const bool noexec = ::fstatvfs(fd, &fs) == 0 && (fs.f_flag & ST_NOEXEC);
+        QString loader = head[EI_CLASS] == ELFCLASS64 ? elfInterpreter<Elf64_Ehdr, Elf64_Phdr>(fd)
+                                                      : elfInterpreter<Elf32_Ehdr, Elf32_Phdr>(fd);
+        if (!isRunnable(loader))
+            loader = runningLoader();
+        if (!noexec && isRunnable(loader))
+            through << loader;
+    }
+    ::close(fd);
+    return through;
+}
 
 template <>
 ProcessStarter *&Service<ProcessStarter>::current()

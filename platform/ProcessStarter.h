@@ -28,6 +28,13 @@ QString findProgram(const QString &name, const QString &currentFolder, const QSt
 // that entry's path; options, addresses and words are kept as they are.
 QStringList resolveFileArguments(const QStringList &arguments, const QString &folder);
 
+// What a program file is started through when it cannot be executed itself, as sticks
+// and discs without executable bits leave programs: an ELF program through the
+// machine's dynamic loader (the one it names, else the one running this process), a
+// script through the interpreter of its "#!" line (with that line's argument). Empty
+// when the file is executable, is neither, or lies where nothing may run (noexec).
+QStringList startThrough(const QString &programFile);
+
 // The seam for starting programs. The default splits the command line, looks the
 // program up (current folder, the running program's folder, PATH) and starts it
 // detached in workingFolder; tests install a ProcessRecorder instead.

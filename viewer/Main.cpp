@@ -1,6 +1,8 @@
 #include "viewer/Main.h"
 
+#include "platform/Accessibility.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "platform/Screen.h"
 #include "shared/LoadImageFile.h"
 #include "viewer/CommandLine.h"
@@ -40,6 +42,16 @@ void TGlyphButton::paintEvent(QPaintEvent *)
     p.drawImage(0, 0, m_glyph);
 }
 
+namespace {
+void describeGlyph(TGlyphButton &glyph, const QString &name)
+{
+    platform::AccessibleTraits traits;
+    traits.role = QAccessible::PushButton;
+    traits.name = [name] { return name; };
+    platform::setAccessibleTraits(glyph, std::move(traits));
+}
+} // namespace
+
 TfMain::TfMain(const QStringList &arguments, ImageLoader loader, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_loader(std::move(loader))
 {
@@ -56,6 +68,8 @@ TfMain::TfMain(const QStringList &arguments, ImageLoader loader, QWidget *parent
     imgBack = new TGlyphButton(backGlyph(), this);
     imgBack->setOnClick([this] { imgCloseClick(); });
     imgBack->setVisible(false);
+    describeGlyph(*imgClose, QStringLiteral("Close"));
+    describeGlyph(*imgBack, QStringLiteral("Back"));
 
     FormCreate(arguments);
 }
@@ -98,10 +112,12 @@ void TfMain::loadFiles(const QStringList &files, QSize target)
             break;
         // A failed load must not wipe what an earlier file showed.
         suite::ImageResult loaded = m_loader(file, target);
-        if (!loaded.picture.isNull())
+        if (!loaded.picture.isNull()) {
             m_loadedPicture = std::move(loaded.picture);
-        else if (!loaded.error.isEmpty())
+            m_loadedFile = file;
+        } else if (!loaded.error.isEmpty()) {
             m_loadErrors.append(loaded.error);
+        }
     }
     QMetaObject::invokeMethod(this, [this] { pictureLoaded(); }, Qt::QueuedConnection);
 }
@@ -124,6 +140,8 @@ void TfMain::pictureLoaded()
     if (!m_loadedPicture.isNull()) {
         m_picture = std::move(m_loadedPicture);
         m_loadedPicture = QImage();
+        // A screen reader names the window after the picture it shows.
+        setAccessibleName(platform::fileNamePart(m_loadedFile));
         m_stretched = Resampler();
         update();
     }

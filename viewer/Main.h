@@ -74,6 +74,7 @@ private:
     std::thread m_loading;
     std::atomic<bool> m_stopLoading{false};
     QImage m_loadedPicture; // the worker's results, taken by pictureLoaded()
+    QString m_loadedFile;   // the file it came from
     QStringList m_loadErrors;
     QImage m_picture;      // as loaded, 24-bit
     Resampler m_stretched; // m_picture over the window, drawn a band at a time

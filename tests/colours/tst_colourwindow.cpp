@@ -2,6 +2,7 @@
 #include "colours/NotifyIcon.h"
 #include "colours/NumberEdit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -77,6 +78,7 @@ class TestColourWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    void readsToAScreenReader();
     void initTestCase();
     void startState();
     void typingHex_data();
@@ -497,6 +499,36 @@ void TestColourWindow::exitEndsTheEventLoop()
     QTimer::singleShot(0, &w, &tintora::TfMain::mnExitClick);
     QTimer::singleShot(5000, [] { QCoreApplication::exit(1); }); // in case it does not end
     QCOMPARE(QApplication::exec(), 0);
+}
+
+// Every field is named by its label; the patch says what it is and shows; the tray
+// menu is there for a reader with its commands.
+void TestColourWindow::readsToAScreenReader()
+{
+    Fixture f;
+    auto name = [](QWidget *w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    QCOMPARE(name(f.w.edHex), QStringLiteral("Hexadecimal:"));
+    QCOMPARE(name(f.w.edRed), QStringLiteral("Red:"));
+    QCOMPARE(name(f.w.edGreen), QStringLiteral("Green:"));
+    QCOMPARE(name(f.w.edBlue), QStringLiteral("Blue:"));
+    QCOMPARE(f.w.lblHex->text(), QStringLiteral("Hexadecimal:")); // no mnemonic shown
+
+    f.type(f.w.edHex, QStringLiteral("ff8000"));
+    QTest::keyClick(f.w.edHex, Qt::Key_Return);
+    QAccessibleInterface *patch = QAccessible::queryAccessibleInterface(f.w.pnlColor);
+    QCOMPARE(patch->role(), QAccessible::Button);
+    QCOMPARE(patch->text(QAccessible::Name), QStringLiteral("Color"));
+    QCOMPARE(patch->text(QAccessible::Value), QStringLiteral("#FF8000"));
+    QCOMPARE(patch->text(QAccessible::Description), QStringLiteral("Select color"));
+    patch->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(f.w.pickerStarts.size(), 1);
+
+    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(f.w.NotifyMenu);
+    QStringList items;
+    for (int i = 0; i < menu->childCount(); ++i)
+        if (menu->child(i)->role() == QAccessible::MenuItem)
+            items << menu->child(i)->text(QAccessible::Name);
+    QCOMPARE(items, (QStringList{"Show", "About...", "Exit"}));
 }
 
 QTEST_MAIN(TestColourWindow)

@@ -78,6 +78,8 @@ private slots:
     void failures();
     void failureKeepsWhatWasCopied();
     void modes();
+    void runnableByContent_data();
+    void runnableByContent();
     void readOnlyDestination();
     void progressAndCancel();
     void sourceChangingSize_data();
@@ -241,6 +243,41 @@ void TestFileCopy::modes()
     QCOMPARE(platform::copyFiles({m_src + QStringLiteral("/pipe"), m_dst, QString(), nullptr}), int(EINVAL));
     QCOMPARE(boxes.shown.size(), 2);
     QVERIFY(boxes.shown.at(1).text.contains(QStringLiteral("Not a regular file")));
+}
+
+void TestFileCopy::runnableByContent_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("sourceMode");
+    QTest::addColumn<int>("copiedMode");
+    QTest::newRow("program from a stick") << QByteArray("\x7f" "ELF\2\1\1", 7) << 0644 << 0755;
+    QTest::newRow("script from a stick") << QByteArray("#!/bin/sh\n") << 0644 << 0755;
+    QTest::newRow("private script") << QByteArray("#!/bin/sh\n") << 0600 << 0700;
+    QTest::newRow("a chosen mode stays") << QByteArray("#!/bin/sh\n") << 0744 << 0744;
+    QTest::newRow("text") << QByteArray("ELF and #! later on") << 0644 << 0644;
+    QTest::newRow("picture") << QByteArray("\xff\xd8\xff\xe0", 4) << 0644 << 0644;
+    QTest::newRow("empty file") << QByteArray() << 0644 << 0644;
+}
+
+// Sticks and discs keep no executable bits; what was a program is one again once
+// installed.
+void TestFileCopy::runnableByContent()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, sourceMode);
+    QFETCH(int, copiedMode);
+    makeTree(m_src, {{"disk/Discora", content}});
+    const QByteArray file = QFile::encodeName(m_src + QStringLiteral("/disk/Discora"));
+    QCOMPARE(::chmod(file.constData(), mode_t(sourceMode)), 0);
+    const mode_t mask = ::umask(022);
+    // Once into a fresh folder, once over an existing copy.
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(platform::copyFiles({m_src + QStringLiteral("/disk"), m_dst, QString(), nullptr}), 0);
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(m_dst + QStringLiteral("/disk/Discora")).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), copiedMode);
+    }
+    ::umask(mask);
 }
 
 void TestFileCopy::readOnlyDestination()

@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 class TestPaths : public QObject
@@ -8,6 +9,7 @@ class TestPaths : public QObject
 private slots:
     void fileNameAndExtension_data();
     void fileNameAndExtension();
+    void programFolderFromItsCode();
 };
 
 void TestPaths::fileNameAndExtension_data()
@@ -37,6 +39,18 @@ void TestPaths::fileNameAndExtension()
     QCOMPARE(path.left(platform::fileNameStart(path)), folder);
     QCOMPARE(platform::fileNamePart(path), name);
     QCOMPARE(platform::upperExtension(path), extension);
+}
+
+// The program's own code names its file, as /proc/self/exe would; what no file backs
+// names nothing.
+void TestPaths::programFolderFromItsCode()
+{
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    QCOMPARE(platform::mappedFile(reinterpret_cast<const void *>(&platform::programFolder)), self);
+    QCOMPARE(platform::programFolder(), QFileInfo(self).absolutePath() + u'/');
+    int onTheStack = 0;
+    QVERIFY(platform::mappedFile(&onTheStack).isEmpty());
+    QVERIFY(platform::runtimeFolder().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPaths)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +44,8 @@ private slots:
     void findProgram_data();
     void findProgram();
 
+    void startThrough_data();
+    void startThrough();
     void startsWithArgumentsInFolder_data();
     void startsWithArgumentsInFolder();
     void failedStartsReportFailure_data();
@@ -74,6 +77,12 @@ void TestProcessStarter::initTestCase()
     QVERIFY(writeScript(root.filePath("pathB/noexec"), noop, false));
 
     QVERIFY(writeScript(root.filePath("cur/sub/rec.sh"), recorderScript(root.filePath("record"))));
+    // As a stick without executable bits holds them: a script, and a program (a
+    // shell) that runs the recorder.
+    QVERIFY(writeScript(root.filePath("cur/sub/bare.sh"), recorderScript(root.filePath("record")), false));
+    QFile shell(QStringLiteral("/bin/sh"));
+    QVERIFY(shell.open(QIODevice::ReadOnly));
+    QVERIFY(writeScript(root.filePath("cur/sub/bare-elf"), shell.readAll(), false));
     QVERIFY(writeScript(root.filePath("cur/badinterp"), "#!/no/such/interpreter\n"));
     QVERIFY(writeScript(root.filePath("cur/plain.txt"), "just text\n", false));
     QVERIFY(writeScript(root.filePath("cur/textexec"), "just text, no interpreter line\n"));
@@ -170,6 +179,35 @@ QStringList TestProcessStarter::readRecord()
     return lines;
 }
 
+void TestProcessStarter::startThrough_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("through"); // "<loader>": the machine's dynamic loader
+    QTest::newRow("executable program") << "/bin/sh" << QStringList{};
+    QTest::newRow("program without the bit") << "sub/bare-elf" << QStringList{"<loader>"};
+    QTest::newRow("script without the bit") << "sub/bare.sh" << QStringList{"/bin/sh"};
+    QTest::newRow("interpreter with its argument") << "envscript" << QStringList{"/usr/bin/env", "sh -e"};
+    QTest::newRow("interpreter missing") << "badnoexec" << QStringList{};
+    QTest::newRow("text") << "plain.txt" << QStringList{};
+    QTest::newRow("missing file") << "no-such-file" << QStringList{};
+}
+
+void TestProcessStarter::startThrough()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, through);
+    QVERIFY(writeScript("envscript", "#!  /usr/bin/env   sh -e \nexit 0\n", false));
+    QVERIFY(writeScript("badnoexec", "#!/no/such/interpreter\n", false));
+    QStringList got = platform::startThrough(file);
+    if (through == QStringList{"<loader>"}) {
+        QCOMPARE(got.size(), 1);
+        QVERIFY2(QFileInfo(got.front()).fileName().startsWith("ld-linux"), qPrintable(got.front()));
+        QVERIFY(QFileInfo(got.front()).isExecutable());
+    } else {
+        QCOMPARE(got, through);
+    }
+}
+
 void TestProcessStarter::startsWithArgumentsInFolder_data()
 {
     QTest::addColumn<QString>("commandLine");
@@ -193,6 +231,12 @@ void TestProcessStarter::startsWithArgumentsInFolder_data()
     QTest::newRow("arguments against the working folder")
         << R"(sub\rec.sh "..\PICS\photo 1.jpg")" << "sub"
         << QStringList{root + "/cur/sub", "../pics/photo 1.jpg"};
+    QTest::newRow("script without its executable bit")
+        << R"(sub\bare.sh "two words")" << "."
+        << QStringList{root + "/cur", "two words"};
+    QTest::newRow("program without its executable bit, through the loader")
+        << R"(sub\BARE-ELF rec.sh "two words" -x)" << "sub"
+        << QStringList{root + "/cur/sub", "two words", "-x"};
     QTest::newRow("player line, item in other case")
         << R"("sub\rec.sh" "Pics\PHOTO 1.jpg")" << "."
         << QStringList{root + "/cur", "pics/photo 1.jpg"};

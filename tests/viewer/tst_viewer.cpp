@@ -7,6 +7,7 @@
 #include "viewer/Main.h"
 #include "viewer/Resample.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
@@ -55,6 +56,7 @@ class TestViewer : public QObject
 {
     Q_OBJECT
 private slots:
+    void readsToAScreenReader();
     void arguments_data();
     void arguments();
     void usageText();
@@ -606,6 +608,25 @@ void TestViewer::otherInputDoesNothing()
     QTest::mousePress(w.imgClose, Qt::LeftButton, {}, QPoint(8, 8));
     QTest::mouseRelease(w.imgClose, Qt::LeftButton, {}, QPoint(40, 40));
     QVERIFY(w.isVisible());
+}
+
+// What a screen reader says of the window: the picture's file name, and two buttons.
+void TestViewer::readsToAScreenReader()
+{
+    FakeLoader fake;
+    TfMain w({"ok-red.jpg", "-back", "ok-blue.bmp", "missing.jpg"}, fake.loader());
+    w.waitForPicture();
+    w.showViewer();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&w);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("ok-blue.bmp")); // the one shown
+    for (auto [glyph, name] : {std::pair{w.imgClose, "Close"}, std::pair{w.imgBack, "Back"}}) {
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(glyph);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), QString::fromLatin1(name));
+    }
+    QAccessible::queryAccessibleInterface(w.imgBack)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(!w.isVisible());
 }
 
 QTEST_MAIN(TestViewer)
