@@ -3,6 +3,8 @@
 # djpeg to /dev/null (best of ROUNDS) and a plain in-process decode; then the
 # loader's peak memory per pixel. Usage: bench/run_loadimage.sh [BUILD_DIR] [ROUNDS]
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+load_at_start
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 rounds=${2:-5}
@@ -45,3 +47,4 @@ echo "in one process:"
 "$bench" "$photo" "$rounds"
 echo "memory:"
 "$bench" --memory "$photo"
+machine_load

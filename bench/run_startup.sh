@@ -6,26 +6,15 @@
 # a bullet each, named as the files are against named in upper case with "\".
 #   bench/run_startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+load_at_start
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
 runs=${2:-15}
 work=$(mktemp -d)
 trap 'kill ${xvfb:-0} 2>/dev/null || true; rm -rf "$work"' EXIT
 
-mkdir -p "$work/disk"
-cp "$build/bin/Discora" "$work/disk/"
-/usr/bin/convert -size 1920x1080 gradient:'#203060'-'#000010' -fill '#405080' \
-    -draw 'circle 1500,700 1500,300' -quality 90 "$work/disk/back.jpg"
-/usr/bin/convert -size 24x24 xc:magenta -fill '#ffcc1d' -draw 'circle 12,12 12,3' -type TrueColor \
-    BMP3:"$work/disk/bullet.bmp"
-{
-  printf '[general]\nNumber of items=128\nItems outline=1\nTitle outline=1\nUse bullets=1\n'
-  printf 'Transparent bullets=1\nAdjust font size to screen resolution=1\n'
-  printf '[images]\nBackground image=back.jpg\nDefault bullet=bullet.bmp\n'
-  printf '[captions]\nTitle=Start-up benchmark\nSubtitle=128 outlined items\n'
-  printf '[files]\nPlayer=true\n'
-  for k in $(seq 128); do printf 'Item%d=item-number-%d.jpg\n' "$k" "$k"; done
-} > "$work/disk/Discora.ini"
+make_startup_disk "$work/disk" "$build"
 
 # Two disks that differ only in how the menu file spells the names of the files.
 for variant in exact wincase; do
@@ -47,11 +36,11 @@ for variant in exact wincase; do
   } >> "$d/Discora.ini"
 done
 
-n=$(( 120 + RANDOM % 50 ))
-Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+display=$(free_display) || { echo "no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=":$n"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # time_to_paint CMD: seconds from start to "painted yes" in the state file.
 time_to_paint() {
@@ -93,3 +82,4 @@ awk -v m="$m" -v e="$e" 'BEGIN { printf "ratio: %.2f\n", m / e }'
 echo "128 items with own bullets, names as on disk:            median ${x} us to first frame"
 echo "the same, names in other letter case with backslashes:   median ${c} us to first frame"
 awk -v c="$c" -v x="$x" 'BEGIN { printf "ratio (other case / as on disk): %.2f\n", c / x }'
+machine_load

@@ -3,6 +3,8 @@
 # then one run on a 200-megapixel JPEG for its peak memory (NO_LARGE=1 skips it).
 # Usage: bench/run_viewer.sh [rounds]   (BUILD_DIR defaults to build/)
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+load_at_start
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 rounds=${1:-5}
@@ -35,3 +37,4 @@ trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
 DISPLAY=$display "$build/bench/bench_viewer" "$pic" "$build/bin/Glimpo" "$rounds" $large
+machine_load

@@ -4,6 +4,7 @@
 #include "colours/NumberEdit.h"
 #include "colours/Pictures.h"
 #include "colours/ShowAbout.h"
+#include "platform/Accessibility.h"
 #include "platform/Screen.h"
 #include "platform/TrayShell.h"
 #include "shared/FormFont.h"
@@ -200,6 +201,15 @@ TfMain::TfMain(QWidget *parent)
     pnlColor = new TColourPanel(this);
     pnlColor->setGeometry(15, 15, 61, 21);
     pnlColor->setToolTip(QStringLiteral("Select color"));
+    {
+        // A patch of colour: its name says what it is, its value the colour it shows.
+        platform::AccessibleTraits traits;
+        traits.role = QAccessible::PushButton;
+        traits.name = [] { return QStringLiteral("Color"); };
+        traits.value = [panel = pnlColor] { return u'#' + fieldsFromColor(panel->Color()).hex; };
+        traits.press = [panel = pnlColor] { emit panel->clicked(); };
+        platform::setAccessibleTraits(*pnlColor, std::move(traits));
+    }
 
     lblHex = makeLabel(this, QRect(90, 19, 64, 13), QStringLiteral("Hexadecimal:"));
     lblPad = makeLabel(this, QRect(159, 18, 9, 13), QStringLiteral("#"));
@@ -214,6 +224,7 @@ TfMain::TfMain(QWidget *parent)
     edHex->setMaxLength(6);
     edHex->setText(QStringLiteral("000000"));
     edHex->setToolTip(QStringLiteral("Double-click to select color"));
+    lblHex->setBuddy(edHex);
 
     btnCopy = new QToolButton(this);
     btnCopy->setGeometry(230, 13, 61, 25);
@@ -230,6 +241,10 @@ TfMain::TfMain(QWidget *parent)
     edGreen = makeComponentEdit(this, 155, 50);
     lblBlue = makeLabel(this, QRect(205, 54, 24, 13), QStringLiteral("Blue:"));
     edBlue = makeComponentEdit(this, 240, 50);
+    // Each field is named by its label for screen readers.
+    lblRed->setBuddy(edRed);
+    lblGreen->setBuddy(edGreen);
+    lblBlue->setBuddy(edBlue);
 
     cbPad = makeCheckBox(this, QRect(15, 85, 276, 17),
                          QStringLiteral("Add/remove '#' character when copying/pasting (hex)"));
@@ -399,6 +414,8 @@ void TfMain::mnShowClick()
     raise();
     activateWindow();
     edHex->setFocus();
+    // The focus may only arrive with the activation, which selects nothing.
+    edHex->selectAll();
 }
 
 void TfMain::mnAboutClick()
@@ -437,6 +454,7 @@ void TfMain::showEvent(QShowEvent *event)
         move(screen.center() - QPoint(width() / 2, height() / 2));
     activateWindow();
     edHex->setFocus();
+    edHex->selectAll();
 }
 
 bool TfMain::executeColorDialog(TColor initial, TColor &chosen)

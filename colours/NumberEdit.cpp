@@ -71,7 +71,7 @@ bool isExitReason(Qt::FocusReason reason)
 
 bool isAutoSelectReason(Qt::FocusReason reason)
 {
-    return reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason;
+    return reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
 TNumberEdit::TNumberEdit(QWidget *parent) : QLineEdit(parent)

@@ -17,7 +17,8 @@ QString digitsOnly(const QString &text);
 // activation or opening a menu is no exit.
 bool isExitReason(Qt::FocusReason reason);
 // Whether a field receiving the focus for this reason selects its whole text, so
-// that typing replaces it: yes, unless a click placed the caret or a menu closed.
+// that typing replaces it: yes, unless a click placed the caret, a menu closed or the
+// window was activated again (it then keeps the field as the user left it).
 bool isAutoSelectReason(Qt::FocusReason reason);
 
 // A single-line field for whole numbers: digits only (typed or pasted), aligned left

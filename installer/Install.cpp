@@ -8,7 +8,14 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <sys/stat.h>
 
 namespace tarvik {
 
@@ -27,26 +34,6 @@ QString withSlash(const QString &folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-// A source as it lies on any disk: no drive letter, no leading separator, no
-// leading "." or ".." (those named places relative to disk 1 only).
-QString volumeRelative(const QString &written)
-{
-    QString p = platform::toFsPath(written);
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    p.remove(drive);
-    for (;;) {
-        if (p.startsWith(u'/'))
-            p.remove(0, 1);
-        else if (p.startsWith(QLatin1String("./")))
-            p.remove(0, 2);
-        else if (p.startsWith(QLatin1String("../")))
-            p.remove(0, 3);
-        else
-            break;
-    }
-    return p;
-}
-
 QStringList subFolders(const QString &folder)
 {
     QStringList out;
@@ -56,6 +43,8 @@ QStringList subFolders(const QString &folder)
     return out;
 }
 
+// False only when the desktop launcher could not be written: the applications menu's
+// entry is a courtesy for desktops that show no icons, and its failure is no failed icon.
 bool writeLaunchers(const QString &title, const QString &d)
 {
     const QString program = d + MenuProgramName;
@@ -69,10 +58,10 @@ bool writeLaunchers(const QString &title, const QString &d)
     if (!CreateShortcut(program, d, QString(), icon, 0, link, title))
         return false;
     platform::markLauncherTrusted(link); // where gio is missing, the desktop asks once
-    // Desktops without desktop icons find the menu in their applications menu.
     const QString apps = platform::applicationsFolder();
-    return !apps.isEmpty() && platform::makeFolders(apps)
-        && CreateShortcut(program, d, QString(), icon, 0, apps + u'/' + name, title);
+    if (!apps.isEmpty() && platform::makeFolders(apps))
+        CreateShortcut(program, d, QString(), icon, 0, apps + u'/' + name, title);
+    return true;
 }
 
 } // namespace
@@ -157,29 +146,137 @@ LocatedSource resolveSource(const QString &written, const QString &base)
     return r;
 }
 
-LocatedSource locateSource(const QString &written, const QString &installerFolder, const QStringList &roots)
+InstallerDisk installerDisk(const QString &installerFolder, const QStringList &roots)
 {
-    const LocatedSource here = resolveSource(written, installerFolder);
-    if (here.present)
-        return here;
-    // Each disk mounts under its own label, so a source written for disk 2 is never
-    // where disk 1 is: look on every mounted volume, then beside disk 1's folder.
-    const QString relative = volumeRelative(written);
-    if (relative.isEmpty())
-        return here;
+    InstallerDisk disk;
+    disk.folder = withSlash(QDir::cleanPath(QDir(installerFolder).absolutePath()));
+    disk.root = disk.folder;
+    const QString real = withSlash(QFileInfo(disk.folder).canonicalFilePath());
+    for (const QString &root : roots) {
+        const QString r = QFileInfo(root).canonicalFilePath();
+        if (r.isEmpty() || !real.startsWith(withSlash(r)) || real.size() <= withSlash(r).size())
+            continue;
+        // The volume is the folder right below the mount root.
+        const QString volume = real.left(real.indexOf(u'/', withSlash(r).size()) + 1);
+        disk.root = volume;
+        disk.subFolder = real.mid(volume.size());
+        disk.onVolume = true;
+        break;
+    }
+    return disk;
+}
+
+QString pathOnDisk(const QString &written, const QString &subFolder)
+{
+    QString p = platform::toFsPath(written);
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    const bool fromRoot = p.contains(drive) || p.startsWith(u'/');
+    p.remove(drive);
+    QStringList parts;
+    if (!fromRoot)
+        parts = subFolder.split(u'/', Qt::SkipEmptyParts);
+    for (const QString &part : p.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            // The root of a disk has no parent, as on the disks' home system.
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts << part;
+    }
+    return parts.join(u'/');
+}
+
+QString diskPromptText(const QString &written, const QString &subFolder)
+{
+    return DiskPromptName(u'\\' + pathOnDisk(written, subFolder).replace(u'/', u'\\'));
+}
+
+QStringList mountedVolumes(const QStringList &roots)
+{
+    // The kernel lists mounts in the order they were made.
+    QHash<QString, int> mountOrder;
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (table.open(QIODevice::ReadOnly)) {
+        int n = 0;
+        for (const QByteArray &line : table.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() > 4) {
+                QByteArray point = fields.at(4);
+                // Blanks and the like are written as octal escapes.
+                static const QRegularExpression escape(QStringLiteral("\\\\([0-7]{3})"));
+                QString text = QString::fromUtf8(point);
+                QRegularExpressionMatch m;
+                while ((m = escape.match(text)).hasMatch())
+                    text.replace(m.capturedStart(), 4, QChar(m.captured(1).toInt(nullptr, 8)));
+                mountOrder.insert(text, ++n);
+            }
+        }
+    }
+    struct Candidate
+    {
+        QString path;
+        int mount;   // place in the mount table, 0 when not a mount point
+        qint64 time; // change time in nanoseconds
+    };
+    QList<Candidate> found;
+    QSet<QString> seen;
+    for (const QString &root : roots) {
+        for (const QString &folder : subFolders(root)) {
+            const QString real = QFileInfo(folder).canonicalFilePath();
+            if (real.isEmpty() || seen.contains(real))
+                continue;
+            seen.insert(real);
+            struct stat st;
+            qint64 time = 0;
+            if (::stat(QFile::encodeName(folder).constData(), &st) == 0)
+                time = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+            found.append({withSlash(QDir::cleanPath(folder)), mountOrder.value(real, 0), time});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Candidate &a, const Candidate &b) {
+        if (a.mount != b.mount)
+            return a.mount > b.mount;
+        return a.time > b.time;
+    });
+    QStringList out;
+    for (const Candidate &c : std::as_const(found))
+        out << c.path;
+    return out;
+}
+
+LocatedSource locateOnDisk(const QString &written, const InstallerDisk &disk, const QString &diskRoot)
+{
+    const QString onDisk = pathOnDisk(written, disk.subFolder);
+    LocatedSource r = resolveSource(onDisk.isEmpty() ? QStringLiteral(".") : onDisk, diskRoot);
+    r.disk = diskRoot;
+    return r;
+}
+
+LocatedSource locateChangedDisk(const QString &written, const InstallerDisk &disk, const QStringList &volumes)
+{
+    const QString own = QFileInfo(disk.root).canonicalFilePath();
+    const auto isOwn = [&](const QString &place) {
+        const QString real = QFileInfo(place).canonicalFilePath();
+        return real.isEmpty() ? QDir::cleanPath(place) == QDir::cleanPath(disk.root) : real == own;
+    };
     QStringList places;
-    for (const QString &root : roots)
-        places << subFolders(root);
-    const QString own = QDir(installerFolder).absolutePath();
-    for (const QString &sibling : subFolders(QDir(own).filePath(QStringLiteral(".."))))
-        if (QDir(sibling).absolutePath() != own)
-            places << QDir::cleanPath(sibling);
+    for (const QString &volume : volumes)
+        if (!isOwn(volume))
+            places << volume;
+    // A disk set unpacked into folders side by side: the folders beside disk 1's.
+    if (!disk.onVolume)
+        for (const QString &sibling : subFolders(QDir::cleanPath(disk.root + QStringLiteral(".."))))
+            if (!isOwn(sibling))
+                places << withSlash(sibling);
     for (const QString &place : std::as_const(places)) {
-        const LocatedSource there = resolveSource(relative, place);
+        const LocatedSource there = locateOnDisk(written, disk, place);
         if (there.present)
             return there;
     }
-    return here;
+    return locateOnDisk(written, disk, disk.root);
 }
 
 QStringList volumeRoots()
@@ -212,6 +309,7 @@ QString pickerStartFolder(const QString &typed, const QString &home)
 
 InstallOutcome runInstall(const InstallJob &job, const InstallHooks &hooks)
 {
+    // Read whole, now: the values stay at hand after disk 1 has left the drive.
     const platform::IniFile ini(job.iniFile, platform::IniFile::kInstallerValueCap);
     const InstallPlan plan = readInstallPlan(ini);
     const QString &d = job.destination;
@@ -228,27 +326,33 @@ InstallOutcome runInstall(const InstallJob &job, const InstallHooks &hooks)
     request.progressTitle = QStringLiteral("Installing ") + job.title;
     request.owner = job.owner;
 
-    // An empty folder is the root of the disk the installer runs from.
+    // An empty folder is the installer's own.
+    const InstallerDisk disk = installerDisk(job.installerFolder, job.volumeRoots);
     const QString menu = plan.menuFolder.isEmpty() ? QStringLiteral(".") : plan.menuFolder;
-    request.source = locateSource(menu + QStringLiteral("/*.*"), job.installerFolder, job.volumeRoots).path;
+    request.source = locateOnDisk(menu + QStringLiteral("\\*.*"), disk, disk.root).path;
     if (platform::copyFiles(request) != 0) {
         hooks.message(CopyFailed, ApplicationTitle, platform::MsgIcon::Error);
         return InstallOutcome::CopyFailed;
     }
 
+    // What the drive holds now: the installer's disk until a change finds another.
+    QString current = disk.root;
     for (const InstallSource &source : plan.sources) {
-        LocatedSource s = locateSource(source.path, job.installerFolder, job.volumeRoots);
+        LocatedSource s;
         if (source.changeDisk) {
             // Asked at least once, even when the disk is already in.
             for (;;) {
-                if (!hooks.askForDisk(DiskPromptName(s.path))) {
+                if (!hooks.askForDisk(diskPromptText(source.path, disk.subFolder))) {
                     hooks.message(QStringLiteral("Installation aborted!"), ApplicationTitle, platform::MsgIcon::Error);
                     return InstallOutcome::Aborted;
                 }
-                s = locateSource(source.path, job.installerFolder, job.volumeRoots);
+                s = locateChangedDisk(source.path, disk, mountedVolumes(job.volumeRoots));
                 if (s.present)
                     break;
             }
+            current = s.disk;
+        } else {
+            s = locateOnDisk(source.path, disk, current);
         }
         request.source = s.path;
         if (platform::copyFiles(request) != 0) {

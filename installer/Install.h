@@ -60,14 +60,46 @@ struct LocatedSource
 {
     QString path;
     bool present = false;
+    QString disk; // the root of the disk it was looked for on
 };
 LocatedSource resolveSource(const QString &written, const QString &base);
 
-// resolveSource against the installer's folder; when the source is not there, the
-// same path relative to each mounted volume below volumeRoots and to each folder
-// beside the installer's (disk images unpacked side by side). The first found wins;
-// none found: the installer folder's answer.
-LocatedSource locateSource(const QString &written, const QString &installerFolder, const QStringList &volumeRoots);
+// The disk the installer runs from. Its root is the mount point of the removable
+// volume that holds the installer's folder; a disk folder that lies elsewhere (copied
+// to a hard disk, unpacked from an image) is its own root.
+struct InstallerDisk
+{
+    QString folder;    // the installer's folder, with a trailing "/"
+    QString root;      // the disk's root, with a trailing "/"
+    QString subFolder; // the installer's folder below the root: "" or "setup/"
+    bool onVolume = false; // the root is a mounted volume
+};
+InstallerDisk installerDisk(const QString &installerFolder, const QStringList &volumeRoots);
+
+// A path written in the file as it lies on a disk, relative to the disk's root with
+// "/" separators: a drive letter or a leading separator starts at the root, anything
+// else at the installer's folder (subFolder); ".." stops at the root.
+QString pathOnDisk(const QString &written, const QString &subFolder);
+
+// What the disk prompt names for a source: the path as the disk knows it, from its
+// root with "\" separators, as DiskPromptName cuts it.
+QString diskPromptText(const QString &written, const QString &subFolder);
+
+// The mounted volumes below volumeRoots (one folder each), the most recently mounted
+// first: mounts in the reverse order of the kernel's mount table, then plain folders
+// standing for volumes by their change time, newest first.
+QStringList mountedVolumes(const QStringList &volumeRoots);
+
+// Where a source is on the disk whose root is diskRoot.
+LocatedSource locateOnDisk(const QString &written, const InstallerDisk &disk, const QString &diskRoot);
+
+// Where a source behind a disk change is: on the disk the user just put in. The
+// mounted volumes other than the installer's own come first (volumes: the most
+// recently mounted first), then, for a disk folder that is not a mounted volume,
+// the folders beside it (disk images unpacked side by side), and the installer's
+// disk last. Only a place that holds the source counts; none: the installer's
+// disk's answer.
+LocatedSource locateChangedDisk(const QString &written, const InstallerDisk &disk, const QStringList &volumes);
 
 // Where removable disks are mounted: the folders named by TARVIK_MOUNT_ROOTS
 // (separated by ":") when it is set, else /media/$USER, /run/media/$USER, /media

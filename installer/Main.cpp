@@ -1,6 +1,8 @@
 #include "installer/Main.h"
+#include "installer/TemporaryCopy.h"
 #include "installer/UsualFunctions.h"
 
+#include "platform/Accessibility.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
@@ -74,11 +76,20 @@ TfInstall::TfInstall(const QString &iniFolder, QWidget *parent) : QDialog(parent
     lblText = label(10, 58, 151, 13);
     edDirectory = new QLineEdit(this);
     edDirectory->setGeometry(10, 75, 386, 21);
+    lblText->setBuddy(edDirectory); // names the field for screen readers
     btnBrowse = new QPushButton(QStringLiteral("&Browse"), this);
     btnBrowse->setGeometry(405, 73, 75, 25);
     lblAbout = label(10, 120, 317, 13);
     lblAbout->setText(QStringLiteral("%1 v1.0         \u00a9 2002").arg(ApplicationTitle));
     lblLink = new TClickLabel(this);
+    {
+        // Given before its text: a description asked for earlier would be kept.
+        platform::AccessibleTraits traits;
+        traits.role = QAccessible::Link;
+        traits.name = [link = lblLink] { return link->text(); };
+        traits.press = [link = lblLink] { emit link->clicked(); };
+        platform::setAccessibleTraits(*lblLink, std::move(traits));
+    }
     lblLink->setTextFormat(Qt::PlainText);
     lblLink->setGeometry(365, 120, 113, 13);
     lblLink->setText(MakerWebAddress);
@@ -266,14 +277,54 @@ void TfInstall::btnInstallClick()
 
 int runInstaller(QApplication &app)
 {
+    QString diskFolder = platform::programFolder();
+    QString copyFolder; // the private folder this process runs from, when it is a copy
+    if (qEnvironmentVariableIsSet(DiskFolderVariable)) {
+        diskFolder = qEnvironmentVariable(DiskFolderVariable);
+        qunsetenv(DiskFolderVariable); // not handed on to what we start
+        if (isTemporaryCopy(platform::programFolder())) {
+            copyFolder = platform::programFolder();
+            removeAtForcedQuit(copyFolder);
+        }
+    } else {
+        // Run from a folder that links to the disk's files (a disk mounted without the
+        // right to run programs): the disk is where Tarvik.ini really lies.
+        const QFileInfo config(platform::diskPath(diskFolder + ConfigFileName));
+        if (config.isSymLink() && config.exists())
+            diskFolder = config.canonicalPath() + u'/';
+        const platform::IniFile ini(config.filePath(), platform::IniFile::kInstallerValueCap);
+        // Disk 1 must be free to leave the drive: run from a copy. Should no copy
+        // start, the installation still runs from the disk (Cancel, or a second drive).
+        if (asksForDiskChange(ini)) {
+            const QString own = platform::programFolder();
+            QString program = QCoreApplication::applicationFilePath();
+            // Started through the dynamic loader, the process's file is the loader.
+            if (QFileInfo(program).absolutePath() + u'/' != own)
+                program = platform::diskPath(own + QCoreApplication::applicationName());
+            const QString copy = makeTemporaryCopy(program, temporaryBases());
+            if (!copy.isEmpty()) {
+                if (startTemporaryCopy(copy, QFileInfo(program).fileName(), diskFolder))
+                    return 0;
+                removeTemporaryCopy(copy);
+            }
+        }
+    }
+
     // The current folder stays where the user started us: making it the disk would
     // keep the disk busy when the next one is asked for.
-    TfInstall window(platform::programFolder());
-    if (window.terminateRequested())
-        return 1;
-    window.show();
-    window.activateWindow();
-    return app.exec();
+    int result = 1;
+    {
+        TfInstall window(diskFolder);
+        if (!window.terminateRequested()) {
+            window.show();
+            window.activateWindow();
+            result = app.exec();
+        }
+    }
+    // Also after a quit signal: main returns through here.
+    if (!copyFolder.isEmpty())
+        removeTemporaryCopy(copyFolder);
+    return result;
 }
 
 } // namespace tarvik

@@ -1,5 +1,6 @@
 #include "menu/Albums.h"
 
+#include "menu/Accessibility.h"
 #include "menu/Commands.h"
 #include "menu/Pictures.h"
 #include "platform/MessageBox.h"
@@ -36,6 +37,7 @@ TfAlbums::TfAlbums(int album, const MenuStart &start, const ItemClickHandlers &m
     setWindowTitle(m_lblTitle->text());
     if (m_cfg.keyboardNavigation)
         enableNavigation({m_lblBack});
+    describeAlbum(*this);
     if (missing)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
@@ -44,6 +46,7 @@ void TfAlbums::ReadConfig()
 {
     const platform::IniFile ini(m_start.configFileName);
     m_cfg = readAlbumConfig(ini, m_number, m_start);
+    startBackground();
 
     registerFontFile(m_cfg.itemsFontFile);
     registerFontFile(m_cfg.titleFontFile);
@@ -101,6 +104,7 @@ void TfAlbums::lblClick(PaintedControl &sender)
     handlers.appActivate = m_mainWindow.appActivate;
     handlers.stopSound = m_mainWindow.stopSound;
     itemClick(m_cfg.player, m_cfg.files.value(sender.tag()), handlers);
+    emit changed();
 }
 
 void TfAlbums::lblBackClick()

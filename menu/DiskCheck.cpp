@@ -1,9 +1,10 @@
 #include "menu/DiskCheck.h"
 
+#include "menu/IniSchema.h"
+
 #include "menu/Commands.h"
 #include "menu/Config.h"
 #include "platform/IniFile.h"
-#include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Paths.h"
 #include "platform/ProcessStarter.h"
@@ -26,183 +27,7 @@ namespace discora {
 
 namespace {
 
-// ---- what the programs read -------------------------------------------------------
-
-enum class Kind { Text, Integer, Flag, Colour, Count, Width };
-
-struct KeySpec
-{
-    const char *name;
-    Kind kind;
-};
-
-// Keys the menu reads in "general"; an album section repeats the look keys with
-// the differences of albumKeys.
-const KeySpec generalKeys[] = {
-    {"Adjust font size to screen resolution", Kind::Flag},
-    {"Items separation offset", Kind::Integer},
-    {"Items font color", Kind::Colour},
-    {"Items font hover color", Kind::Colour},
-    {"Items font size", Kind::Integer},
-    {"Items font name", Kind::Text},
-    {"Items font file", Kind::Text},
-    {"Title font color", Kind::Colour},
-    {"Title font size", Kind::Integer},
-    {"Subtitle font color", Kind::Colour},
-    {"Subtitle font size", Kind::Integer},
-    {"Subtitle position offset", Kind::Integer},
-    {"Additional item font size", Kind::Integer},
-    {"Exit item font size", Kind::Integer},
-    {"Special items font color", Kind::Colour},
-    {"Special items font hover color", Kind::Colour},
-    {"Background color", Kind::Colour},
-    {"Title font name", Kind::Text},
-    {"Title font file", Kind::Text},
-    {"Items font bold", Kind::Flag},
-    {"Items font italic", Kind::Flag},
-    {"Title font bold", Kind::Flag},
-    {"Title font italic", Kind::Flag},
-    {"Additional item font bold", Kind::Flag},
-    {"Additional item font italic", Kind::Flag},
-    {"Exit item font bold", Kind::Flag},
-    {"Exit item font italic", Kind::Flag},
-    {"Show title", Kind::Flag},
-    {"Additional item fixed position", Kind::Flag},
-    {"Background sound", Kind::Text},
-    {"Information", Kind::Text},
-    {"Text window font size", Kind::Integer},
-    {"Text window font color", Kind::Colour},
-    {"Text window font name", Kind::Text},
-    {"Text window font file", Kind::Text},
-    {"Number of items", Kind::Count},
-    {"Items outline color", Kind::Colour},
-    {"Title outline color", Kind::Colour},
-    {"Special items outline color", Kind::Colour},
-    {"Title outline width", Kind::Width},
-    {"Items outline width", Kind::Width},
-    {"Title outline", Kind::Flag},
-    {"Items outline", Kind::Flag},
-    {"Expand background image", Kind::Flag},
-    {"Mosaic background image", Kind::Flag},
-    {"Transparent title image", Kind::Flag},
-    {"Use bullets", Kind::Flag},
-    {"Transparent bullets", Kind::Flag},
-    {"Keyboard navigation", Kind::Flag},
-};
-
-const KeySpec albumKeys[] = {
-    {"Items separation offset", Kind::Integer},
-    {"Items font color", Kind::Colour},
-    {"Items font hover color", Kind::Colour},
-    {"Items font size", Kind::Integer},
-    {"Items font name", Kind::Text},
-    {"Items font file", Kind::Text},
-    {"Title font color", Kind::Colour},
-    {"Title font size", Kind::Integer},
-    {"Special items font color", Kind::Colour},
-    {"Special items font hover color", Kind::Colour},
-    {"Background color", Kind::Colour},
-    {"Title font name", Kind::Text},
-    {"Title font file", Kind::Text},
-    {"Items font bold", Kind::Flag},
-    {"Items font italic", Kind::Flag},
-    {"Title font bool", Kind::Flag}, // the album's title-bold flag has this name
-    {"Title font italic", Kind::Flag},
-    {"Show title", Kind::Flag},
-    {"Text window font size", Kind::Integer},
-    {"Text window font color", Kind::Colour},
-    {"Text window font name", Kind::Text},
-    {"Number of items", Kind::Count},
-    {"Items outline color", Kind::Colour},
-    {"Title outline color", Kind::Colour},
-    {"Special items outline color", Kind::Colour},
-    {"Title outline width", Kind::Width},
-    {"Items outline width", Kind::Width},
-    {"Title outline", Kind::Flag},
-    {"Items outline", Kind::Flag},
-    {"Expand background image", Kind::Flag},
-    {"Mosaic background image", Kind::Flag},
-    {"Use bullets", Kind::Flag},
-    {"Transparent bullets", Kind::Flag},
-};
-
-const KeySpec filesKeys[] = {{"Player", Kind::Text}, {"Additional", Kind::Text}};
-const KeySpec captionsKeys[] = {
-    {"Title", Kind::Text}, {"Subtitle", Kind::Text}, {"Additional", Kind::Text}, {"Exit", Kind::Text}};
-const KeySpec imagesKeys[] = {{"Background image", Kind::Text}, {"Title image", Kind::Text}, {"Default bullet", Kind::Text}};
-const KeySpec albumFilesKeys[] = {{"Player", Kind::Text}};
-const KeySpec albumCaptionsKeys[] = {{"Title", Kind::Text}};
-const KeySpec albumImagesKeys[] = {{"Background image", Kind::Text}, {"Default bullet", Kind::Text}};
-const KeySpec installerKeys[] = {
-    {"Title", Kind::Text}, {"Menu Folder", Kind::Text}, {"File Count", Kind::Integer}};
-
-enum class SectionKind { General, Files, Captions, Images, Album, AlbumFiles, AlbumCaptions, AlbumImages, Unknown };
-
-struct SectionName
-{
-    SectionKind kind = SectionKind::Unknown;
-    int album = -1;
-};
-
-// How the programs name sections: "album" + N in plain decimal (as formatted when
-// an album opens), so "album01" is never read.
-SectionName classifySection(const QString &name)
-{
-    const QString n = name.toLower();
-    if (n == u"general") return {SectionKind::General};
-    if (n == u"files") return {SectionKind::Files};
-    if (n == u"captions") return {SectionKind::Captions};
-    if (n == u"images") return {SectionKind::Images};
-    static const QRegularExpression album(QStringLiteral("^album(0|[1-9][0-9]{0,8})(_files|_captions|_images)?$"));
-    const auto m = album.match(n);
-    if (!m.hasMatch())
-        return {};
-    const int number = m.captured(1).toInt();
-    const QString suffix = m.captured(2);
-    if (suffix.isEmpty()) return {SectionKind::Album, number};
-    if (suffix == u"_files") return {SectionKind::AlbumFiles, number};
-    if (suffix == u"_captions") return {SectionKind::AlbumCaptions, number};
-    return {SectionKind::AlbumImages, number};
-}
-
-template<size_t N>
-QList<KeySpec> specs(const KeySpec (&table)[N])
-{
-    return QList<KeySpec>(std::begin(table), std::end(table));
-}
-
-QList<KeySpec> keysOf(SectionKind kind)
-{
-    switch (kind) {
-    case SectionKind::General: return specs(generalKeys);
-    case SectionKind::Files: return specs(filesKeys);
-    case SectionKind::Captions: return specs(captionsKeys);
-    case SectionKind::Images: return specs(imagesKeys);
-    case SectionKind::Album: return specs(albumKeys);
-    case SectionKind::AlbumFiles: return specs(albumFilesKeys);
-    case SectionKind::AlbumCaptions: return specs(albumCaptionsKeys);
-    case SectionKind::AlbumImages: return specs(albumImagesKeys);
-    case SectionKind::Unknown: break;
-    }
-    return {};
-}
-
-bool hasItemKeys(SectionKind kind)
-{
-    return kind == SectionKind::Files || kind == SectionKind::Captions || kind == SectionKind::Images
-        || kind == SectionKind::AlbumFiles || kind == SectionKind::AlbumCaptions || kind == SectionKind::AlbumImages;
-}
-
-// "Item" + k as the readers build the name; 0 when the key is no such name.
-int itemNumber(const QString &key, const QString &prefix = QStringLiteral("item"))
-{
-    const QString k = key.toLower();
-    if (!k.startsWith(prefix))
-        return 0;
-    const QString digits = k.mid(prefix.size());
-    static const QRegularExpression plain(QStringLiteral("^[1-9][0-9]{0,8}$"));
-    return plain.match(digits).hasMatch() ? digits.toInt() : 0;
-}
+using namespace ini;
 
 // ---- files on the disk ------------------------------------------------------------
 
@@ -352,7 +177,7 @@ private:
 
     void checkKey(const platform::IniFile &ini, const platform::IniFile::Line &l, const SectionName &sn, bool installer)
     {
-        const QList<KeySpec> known = installer ? specs(installerKeys) : keysOf(sn.kind);
+        const QList<KeySpec> known = installer ? installerKeys() : keysOf(sn.kind);
         const QString key = l.key;
         const QString value = ini.readString(l.section, key, QString());
         for (const KeySpec &spec : known)
@@ -380,14 +205,45 @@ private:
             names << QStringLiteral("File1") << QStringLiteral("ChangeCD1");
         QString message = QStringLiteral("unknown key \"%1\": no program reads it here").arg(key);
         const QString near = nearestName(key, names);
+        const QString home = installer ? QString() : sectionsReading(key, sn);
         if (!near.isEmpty())
             message += QStringLiteral(" (did you mean \"%1\"?)").arg(near);
+        else if (!home.isEmpty())
+            message = QStringLiteral("\"%1\" is not read in [%2]: it belongs in %3").arg(key, l.section, home);
         else if (!installer && sn.kind == SectionKind::Album) {
-            for (const KeySpec &g : generalKeys)
+            for (const KeySpec &g : keysOf(SectionKind::General))
                 if (key.compare(QLatin1String(g.name), Qt::CaseInsensitive) == 0)
                     message = QStringLiteral("\"%1\" is read in [general] only, not in an album").arg(key);
         }
         warning(l.number, message);
+    }
+
+    // The other sections of the same page (the main menu's, or the album's) that read
+    // this key, as "[images]" or "[files], [captions] or [images]"; empty for none.
+    static QString sectionsReading(const QString &key, const SectionName &sn)
+    {
+        const bool album = sn.kind == SectionKind::Album || sn.kind == SectionKind::AlbumFiles
+                           || sn.kind == SectionKind::AlbumCaptions || sn.kind == SectionKind::AlbumImages;
+        const QString base = album ? QStringLiteral("album%1").arg(sn.album) : QString();
+        const std::pair<SectionKind, QString> page[] = {
+            {album ? SectionKind::Album : SectionKind::General, album ? base : QStringLiteral("general")},
+            {album ? SectionKind::AlbumFiles : SectionKind::Files, base.isEmpty() ? QStringLiteral("files") : base + QStringLiteral("_files")},
+            {album ? SectionKind::AlbumCaptions : SectionKind::Captions, base.isEmpty() ? QStringLiteral("captions") : base + QStringLiteral("_captions")},
+            {album ? SectionKind::AlbumImages : SectionKind::Images, base.isEmpty() ? QStringLiteral("images") : base + QStringLiteral("_images")},
+        };
+        QStringList found;
+        for (const auto &[kind, name] : page) {
+            if (kind == sn.kind)
+                continue;
+            bool reads = hasItemKeys(kind) && itemNumber(key) > 0;
+            for (const KeySpec &spec : keysOf(kind))
+                reads = reads || key.compare(QLatin1String(spec.name), Qt::CaseInsensitive) == 0;
+            if (reads)
+                found << QStringLiteral("[%1]").arg(name);
+        }
+        if (found.size() > 1)
+            return found.mid(0, found.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + found.last();
+        return found.value(0);
     }
 
     void checkValue(int line, const QString &key, const QString &value, Kind kind)
@@ -456,10 +312,8 @@ private:
         const Found f = needFile(line, what, written);
         if (f.match == Match::Missing)
             return;
-        // The loader the menu uses, its message boxes caught instead of shown.
-        platform::MessageRecorder boxes;
-        QImage image;
-        if (!suite::LoadImageFile(f.path, image))
+        // The decoder the menu uses; its error is reported here instead of shown.
+        if (!suite::decodeImageFile(f.path).error.isEmpty())
             error(line, QStringLiteral("%1 \"%2\" cannot be decoded").arg(what, written));
     }
 

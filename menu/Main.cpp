@@ -1,5 +1,6 @@
 #include "menu/Main.h"
 
+#include "menu/Accessibility.h"
 #include "menu/Commands.h"
 #include "menu/MenuAbout.h"
 #include "menu/Pictures.h"
@@ -155,6 +156,7 @@ void TfMain::FormCreate()
         m_gamepad = std::make_unique<platform::GamepadInput>();
         connect(m_gamepad.get(), &platform::GamepadInput::keyPressed, this, &platform::sendKeyToActiveWindow);
     }
+    describeMainWindow(*this);
 }
 
 void TfMain::applyLook(PaintedLabel &label, int points, const QString &font, const FontStyle &style, TColor colour)
@@ -167,6 +169,7 @@ void TfMain::ReadConfig()
 {
     const platform::IniFile ini(m_start.configFileName);
     m_cfg = readMainConfig(ini, m_start);
+    startBackground();
     m_start.adjustFonts = m_cfg.adjustFonts;
     m_subtitleGap = m_start.screen.subtitleGap + m_cfg.subtitleOffset;
     setItemsGap(m_start.screen.itemsGap);

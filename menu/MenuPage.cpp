@@ -1,8 +1,10 @@
 #include "menu/MenuPage.h"
 
+#include "menu/Accessibility.h"
 #include "menu/Commands.h"
 #include "menu/Navigation.h"
 #include "menu/Pictures.h"
+#include "platform/Accessibility.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
@@ -53,6 +55,7 @@ MenuPage::MenuPage(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
     setBackColour(0);
+    describePageFrame(*this);
 }
 
 MenuPage::~MenuPage()
@@ -202,13 +205,26 @@ void MenuPage::AddItemLabel(const QString &caption, int k)
     m_maxItemWidth = std::max(m_maxItemWidth, label->width());
 }
 
+void MenuPage::startBackground()
+{
+    const PageConfig &c = page();
+    if (c.backgroundImage.isEmpty() || m_background.valid())
+        return;
+    // Stretched, it is drawn at the screen's size; otherwise at its own.
+    const QSize drawnAt = c.expandBackground ? platform::screenGeometry().size() : QSize();
+    m_background = std::async(std::launch::async, [file = c.backgroundImage, drawnAt] {
+        return suite::decodeImageFile(file, drawnAt);
+    });
+}
+
 void MenuPage::loadBackground()
 {
     const PageConfig &c = page();
     if (!c.backgroundImage.isEmpty()) {
-        // Stretched, it is drawn at the screen's size; otherwise at its own.
-        const QSize drawnAt = c.expandBackground ? platform::screenGeometry().size() : QSize();
-        m_imgBackground->setPicture(loadPicture(c.backgroundImage, drawnAt));
+        startBackground();
+        QImage picture;
+        suite::showImageError(m_background.get(), picture);
+        m_imgBackground->setPicture(std::move(picture));
         m_imgBackground->setVisible(true);
     }
     m_imgBackground->setStretch(c.expandBackground);
@@ -268,11 +284,16 @@ int MenuPage::placeItems(const std::vector<ItemRowPlace> &rows)
     for (int k = 1; k <= c.itemCount; ++k) {
         const ItemRowPlace &row = rows[size_t(k - 1)];
         m_items[k]->move(row.label);
-        if (PaintedPicture *b = m_bullets.value(k))
+        int rowBottom = m_items[k]->geometry().bottom();
+        if (PaintedPicture *b = m_bullets.value(k)) {
             b->move(row.bullet);
+            // A bullet taller than its text reaches further down than the label.
+            if (!b->isHidden())
+                rowBottom = std::max(rowBottom, b->geometry().bottom());
+        }
         if (c.itemsOutline)
             PlaceOutline(*m_items[k], m_outlines[size_t(k)], c.itemsOutlineWidth);
-        bottom = std::max(bottom, m_items[k]->geometry().bottom() + 1 + 15);
+        bottom = std::max(bottom, rowBottom + 1 + 15);
     }
     return bottom;
 }
@@ -336,7 +357,10 @@ void MenuPage::enableNavigation(const QList<PaintedLabel *> &others)
     hooks.entries = [this, others] { return m_items.mid(1) + others; };
     hooks.hovered = [this] { return m_hovered; };
     hooks.lastHovered = [this] { return m_lastHovered.data(); };
-    hooks.highlight = [this](PaintedLabel &label) { lblMouseMove(label); };
+    hooks.highlight = [this](PaintedLabel &label) {
+        lblMouseMove(label);
+        platform::setAccessibleFocus(&label); // a screen reader speaks what the keys reach
+    };
     hooks.ensureVisible = [this](QWidget &w) {
         // What fits on the first screen is shown with the title above it.
         if (w.mapTo(m_canvas, QPoint(0, w.height())).y() + 15 <= m_scroll->viewport()->height())

@@ -4,6 +4,7 @@
 #include "menu/Labels.h"
 #include "menu/Layout.h"
 #include "platform/PaintedControls.h"
+#include "shared/LoadImageFile.h"
 
 #include <QList>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <future>
 
 class QScrollArea;
 class QEventLoop;
@@ -111,7 +113,11 @@ protected:
     // One blank after the caption of every italic label (its outline copies show it too).
     void addItalicBlanks();
 
-    // The background picture and how it fills the window.
+    // Starts decoding the background picture on a worker thread, so that it is ready
+    // by the time the page's labels are built; call it as soon as the page is read.
+    void startBackground();
+    // The background picture and how it fills the window; its error box, if any, is
+    // shown here, on the application's thread.
     void loadBackground();
 
     // What an item without a bullet picture of its own shows.
@@ -163,6 +169,7 @@ private:
     QStringList m_fontFiles;
 
     PaintedPicture *m_imgBackground = nullptr;
+    std::future<suite::ImageResult> m_background;
     QList<PaintedLabel *> m_items{nullptr};     // index 0 unused
     QList<PaintedPicture *> m_bullets{nullptr}; // index 0 unused; null where none
     std::array<TOutlineLabels, 129> m_outlines{};

@@ -1,4 +1,6 @@
 #pragma once
+#include "menu/richtext/DocumentBuilder.h"
+
 #include <QByteArray>
 #include <QTextCharFormat>
 
@@ -7,14 +9,7 @@ class QTextDocument;
 
 namespace discora {
 
-// Text files on a disk come from anywhere: whatever they hold, reading them must end
-// quickly and in bounded memory.
-struct TextLimits
-{
-    int maxDepth = 8192;                     // deeper groups are dropped with their content
-    int maxTableDepth = 16;                  // deeper tables are laid into the deepest one
-    qsizetype maxChars = 16 * 1024 * 1024;   // characters (paragraph ends included) kept
-};
+using richtext::TextLimits;
 
 // Rich text is recognised by its first bytes alone, whatever the file is called.
 bool isRichText(const QByteArray &bytes);
@@ -39,7 +34,6 @@ void insertPlainText(QTextCursor &cursor, const QByteArray &bytes, const QTextCh
 void loadTextContent(QTextDocument *document, const QByteArray &bytes,
                      const QTextCharFormat &plainFormat, const TextLimits &limits = {});
 
-// Pixel size of a font given in half points (the unit rich text uses), at 96 dpi.
-int halfPointsToPixels(int halfPoints);
+using richtext::halfPointsToPixels;
 
 } // namespace discora

@@ -6,6 +6,7 @@
 #include "platform/PathResolver.h"
 #include "platform/Screen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
@@ -126,6 +127,7 @@ TfShowText::TfShowText(QWidget *parent)
 
     m_btnClose = new CloseGlyph(m_panel);
     m_btnClose->setObjectName(QStringLiteral("btnClose"));
+    m_btnClose->setAccessibleName(QStringLiteral("Close")); // the cross says nothing to a screen reader
     connect(m_btnClose, &QAbstractButton::clicked, this, &TfShowText::btnCloseClick);
 
     m_lblTitle = new QLabel(QStringLiteral("lblTitle"), m_panel);
@@ -176,6 +178,7 @@ void TfShowText::setUp(const QString &title, const TTextParameters &params)
     setWindowTitle(title);
     m_lblTitle->setText(title);
     m_lblTitle->adjustSize();
+    m_redText->setAccessibleName(title);
 
     const int sw = platform::screenWidth();
     const int points = textWindowFontSize(params.FontSize, sw, params.AdjustFonts);
@@ -230,6 +233,10 @@ void TfShowText::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // Without a window manager nobody else gives the window the keyboard.
     activateWindow();
+    // A screen reader reads line by line where a caret moves; without one listening
+    // the page keeps no caret.
+    if (QAccessible::isActive())
+        m_redText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_redText->setFocus();
 }
 

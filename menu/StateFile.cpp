@@ -2,7 +2,7 @@
 
 #include "menu/MenuPage.h"
 
-#include <QFile>
+#include <QSaveFile>
 
 namespace discora {
 
@@ -17,16 +17,26 @@ void StateFile::watch(MenuPage &page)
 {
     if (m_path.isEmpty())
         return;
-    connect(&page, &MenuPage::changed, this, [this, &page] { write(page); });
+    m_pages.append(&page);
+    connect(&page, &MenuPage::changed, this, &StateFile::writeTop);
+    // The page below is on top again; queued, as the page is half destroyed here.
+    connect(&page, &QObject::destroyed, this, &StateFile::writeTop, Qt::QueuedConnection);
 }
 
-void StateFile::write(const MenuPage &page) const
+void StateFile::writeTop()
 {
-    if (!page.isVisible())
+    m_pages.removeAll(nullptr);
+    if (m_pages.isEmpty())
         return;
-    QFile f(m_path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(page.stateLines().join(u'\n').toUtf8() + "\n");
+    const MenuPage &top = *m_pages.last();
+    if (!top.isVisible())
+        return;
+    // Replaced whole, so a reader polling the file never sees it half written.
+    QSaveFile f(m_path);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(top.stateLines().join(u'\n').toUtf8() + "\n");
+        f.commit();
+    }
 }
 
 } // namespace discora

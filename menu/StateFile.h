@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace discora {
@@ -7,8 +9,10 @@ namespace discora {
 class MenuPage;
 
 // Keeps a file that says what the menu's pages show, for end-to-end runs and
-// diagnostics: whenever a watched page reports a change while it is visible, its state
-// lines replace the file's content. The pages themselves write nothing.
+// diagnostics: whenever a watched page reports a change, the state lines of the page on
+// top (the one watched last that is still open and visible) replace the file's content,
+// so an album's file is not overwritten by the main window behind it. When the page on
+// top goes away, the one below writes again. The pages themselves write nothing.
 class StateFile : public QObject
 {
     Q_OBJECT
@@ -19,12 +23,14 @@ public:
     // The file named by DISCORA_STATE_FILE, empty when it is not set.
     static QString pathFromEnvironment();
 
+    // Watches a page; the page watched last is on top until it is destroyed.
     void watch(MenuPage &page);
 
 private:
-    void write(const MenuPage &page) const;
+    void writeTop();
 
     QString m_path;
+    QList<QPointer<MenuPage>> m_pages;
 };
 
 } // namespace discora

@@ -431,6 +431,8 @@ private:
             ::close(f.in);
             return fail(err, e.src, e.dst);
         }
+        // A read that hangs past the quit's grace period must not leave it behind.
+        setPartialFile(f.written);
         return true;
     }
 
@@ -505,6 +507,7 @@ private:
         f.in = -1;
         if (f.written != e.dst && ::rename(f.written.constData(), e.dst.constData()) != 0)
             return errno;
+        setPartialFile({});
         f.written.clear();
         return 0;
     }
@@ -518,6 +521,7 @@ private:
             ::close(f.in);
         if (!f.written.isEmpty())
             ::unlink(f.written.constData());
+        setPartialFile({});
         f = FileInHand();
     }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+#include <QList>
 
 namespace platform {
 
@@ -14,6 +16,13 @@ void installQuitSignals();
 
 // True once one of those signals arrived (safe to ask from any thread).
 bool quitRequested();
+
+// What a forced end removes first, so that no partial file outlives it: the file a
+// copy is writing (set while it is in hand, empty when none) and a program's private
+// temporary files (paths in the order they go: files before their folders). Set them
+// from the UI thread; the signal handler only reads them.
+void setPartialFile(const QByteArray &path);
+void setTemporaryTree(const QList<QByteArray> &paths);
 
 // What main returns after such a quit: 128 + the signal's number, as shells report
 // a process ended by it; 0 when no signal came.

@@ -1,6 +1,7 @@
 #include "platform/SoundDevice.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QObject>
@@ -217,10 +218,23 @@ SoundDevice *&Service<SoundDevice>::current()
     return inUse;
 }
 
+namespace {
+SdlSoundDevice *g_sdlDevice = nullptr;
+}
+
 SoundDevice &sdlSoundDevice()
 {
-    static SdlSoundDevice device;
-    return device;
+    // Ended with the application, not after it: its release timer and queued
+    // notifications need the application's event machinery, which a static's
+    // destructor at exit would no longer find.
+    if (!g_sdlDevice) {
+        g_sdlDevice = new SdlSoundDevice;
+        qAddPostRoutine([] {
+            delete g_sdlDevice;
+            g_sdlDevice = nullptr;
+        });
+    }
+    return *g_sdlDevice;
 }
 
 SoundDevice &soundDevice()

@@ -97,6 +97,8 @@ TfAbout::TfAbout(const AboutValues &values, QWidget *owner)
     edWWW->setGeometry(140, 110, 151, 21);
     edWWW->setText(values.web);
     edWWW->setCursorPosition(0);
+    lblEmail->setBuddy(edEmail); // names the fields for screen readers
+    lblWWW->setBuddy(edWWW);
 
     lblSendEMail = makeWrappedLabel(
         this, QRect(27, 140, 344, 13),

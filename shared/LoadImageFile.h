@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/PictureMemory.h"
+#include "shared/JpegDecoder.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -7,30 +10,36 @@
 
 namespace suite {
 
-// Loads a ".BMP", ".JPG", ".JPEG" or ".JPE" file (extension in any case) into bitmap
-// as a 24-bit picture (QImage::Format_RGB888). On any failure it shows its own
-// error box, leaves bitmap unchanged and returns false.
+using platform::pictureMemoryLimit;
+using platform::PictureMemoryLimitOverride;
+
+// A decoded picture, or why there is none: the text the user is shown.
+struct ImageResult
+{
+    QImage picture; // 24-bit (QImage::Format_RGB888); null when there is none
+    QString error;  // empty when the picture loaded, or when loading was stopped
+};
+
+// Decodes a ".BMP", ".JPG", ".JPEG" or ".JPE" file (extension in any case). Shows
+// nothing, so it may run on any thread; the caller shows the error on the
+// application's thread (showImageError).
 //
 // target is the size the picture will be drawn at. When it is given, a JPEG is
 // decoded at the smallest of 1/8, 1/4 and 1/2 of its size that still covers target
 // in both directions, which is far quicker and smaller for a photo shown on a
 // screen; without it every picture is decoded whole.
-//
-// It may be called from any thread: off the application's thread, its error boxes
-// are shown on that thread while the caller waits.
+ImageResult decodeImageFile(const QString &fileName, QSize target = QSize());
+
+// Shows the result's error, if any, in the error box; on the application's thread.
+// Moves its picture into bitmap when there is one and returns whether there was.
+bool showImageError(ImageResult result, QImage &bitmap);
+
+// Loads the file into bitmap as decodeImageFile does. On any failure it shows its own
+// error box, leaves bitmap unchanged and returns false. On the application's thread.
 bool LoadImageFile(const QString &fileName, QImage &bitmap, QSize target = QSize());
 
-// The JPEG reduction for a picture drawn at target: 8, 4 or 2 for the smallest
-// eighth, quarter or half whose size (rounded up) still covers target in both
-// directions, else 1.
-int jpegReduction(QSize picture, QSize target);
-
-// The bytes a picture may take now: the memory the system has available, less a
-// margin, so that a huge picture is refused rather than driving it into swapping.
-qint64 pictureMemoryLimit();
-
-// While alive on a thread, loads on that thread fail without a box once *stop is
-// true, a JPEG being decoded stopping at its next row (a viewer closing mid-decode).
+// While alive on a thread, decodes on that thread fail without an error once *stop
+// is true, a JPEG being decoded stopping at its next row (a viewer closing mid-decode).
 class ImageLoadStop
 {
 public:
@@ -41,19 +50,6 @@ public:
 
 private:
     const std::atomic<bool> *m_previous;
-};
-
-// While alive, pictureMemoryLimit() is the given number of bytes (for tests).
-class PictureMemoryLimitOverride
-{
-public:
-    explicit PictureMemoryLimitOverride(qint64 bytes);
-    ~PictureMemoryLimitOverride();
-    PictureMemoryLimitOverride(const PictureMemoryLimitOverride &) = delete;
-    PictureMemoryLimitOverride &operator=(const PictureMemoryLimitOverride &) = delete;
-
-private:
-    qint64 m_previous;
 };
 
 } // namespace suite

@@ -1,6 +1,8 @@
 #include "viewer/Main.h"
 
+#include "platform/Accessibility.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "platform/Screen.h"
 #include "shared/LoadImageFile.h"
 #include "viewer/CommandLine.h"
@@ -40,6 +42,16 @@ void TGlyphButton::paintEvent(QPaintEvent *)
     p.drawImage(0, 0, m_glyph);
 }
 
+namespace {
+void describeGlyph(TGlyphButton &glyph, const QString &name)
+{
+    platform::AccessibleTraits traits;
+    traits.role = QAccessible::PushButton;
+    traits.name = [name] { return name; };
+    platform::setAccessibleTraits(glyph, std::move(traits));
+}
+} // namespace
+
 TfMain::TfMain(const QStringList &arguments, ImageLoader loader, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_loader(std::move(loader))
 {
@@ -56,6 +68,8 @@ TfMain::TfMain(const QStringList &arguments, ImageLoader loader, QWidget *parent
     imgBack = new TGlyphButton(backGlyph(), this);
     imgBack->setOnClick([this] { imgCloseClick(); });
     imgBack->setVisible(false);
+    describeGlyph(*imgClose, QStringLiteral("Close"));
+    describeGlyph(*imgBack, QStringLiteral("Back"));
 
     FormCreate(arguments);
 }
@@ -78,14 +92,15 @@ void TfMain::FormCreate(const QStringList &arguments)
     // Stretched, the picture is only ever drawn at the screen's size; centred, it
     // is drawn whole.
     const QSize target = m_stretch ? platform::screenGeometry().size() : QSize();
-    m_loaded = false;
     m_loading = std::thread([this, files = args.files, target] { loadFiles(files, target); });
 }
 
 TfMain::~TfMain()
 {
+    // The decode ends at its next row; nothing it found is shown any more.
     m_stopLoading = true;
-    waitForPicture();
+    if (m_loading.joinable())
+        m_loading.join();
 }
 
 void TfMain::loadFiles(const QStringList &files, QSize target)
@@ -96,19 +111,19 @@ void TfMain::loadFiles(const QStringList &files, QSize target)
         if (m_stopLoading)
             break;
         // A failed load must not wipe what an earlier file showed.
-        QImage loaded;
-        if (m_loader(file, loaded, target) && !loaded.isNull())
-            m_loadedPicture = std::move(loaded);
+        suite::ImageResult loaded = m_loader(file, target);
+        if (!loaded.picture.isNull()) {
+            m_loadedPicture = std::move(loaded.picture);
+            m_loadedFile = file;
+        } else if (!loaded.error.isEmpty()) {
+            m_loadErrors.append(loaded.error);
+        }
     }
-    m_loaded = true;
     QMetaObject::invokeMethod(this, [this] { pictureLoaded(); }, Qt::QueuedConnection);
 }
 
 void TfMain::waitForPicture()
 {
-    // The loader's error boxes are shown on this thread: keep answering events.
-    while (!m_loaded)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     pictureLoaded();
 }
 
@@ -117,9 +132,16 @@ void TfMain::pictureLoaded()
     if (!m_loading.joinable())
         return;
     m_loading.join();
+    // Each file's error as the loader would have shown it, in the files' order.
+    for (const QString &error : std::exchange(m_loadErrors, {})) {
+        QImage none;
+        suite::showImageError({QImage(), error}, none);
+    }
     if (!m_loadedPicture.isNull()) {
         m_picture = std::move(m_loadedPicture);
         m_loadedPicture = QImage();
+        // A screen reader names the window after the picture it shows.
+        setAccessibleName(platform::fileNamePart(m_loadedFile));
         m_stretched = Resampler();
         update();
     }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/PaintedControls.h"
+#include "shared/LoadImageFile.h"
 #include "viewer/Resample.h"
 
 #include <atomic>
@@ -12,10 +13,9 @@
 
 namespace glimpo {
 
-// Fills the bitmap from the named file, or reports the failure itself and returns
-// false. target is the size the picture is drawn at, empty for its own size. It is
-// called on a worker thread.
-using ImageLoader = std::function<bool(const QString &fileName, QImage &bitmap, QSize target)>;
+// Decodes the named file, or says why it cannot. target is the size the picture is
+// drawn at, empty for its own size. It is called on a worker thread and shows nothing.
+using ImageLoader = std::function<suite::ImageResult(const QString &fileName, QSize target)>;
 
 // A glyph drawn without its background colour; a click runs the handler, a double
 // click clicks once.
@@ -49,8 +49,8 @@ public:
     // Covers the primary screen, with or without a window manager, and takes the focus.
     void showViewer();
 
-    // Waits until every file has been tried (answering the loader's boxes meanwhile)
-    // and takes the picture; also done by itself as soon as loading ends.
+    // Waits until every file has been tried, shows the errors in the files' order and
+    // takes the picture; also done by itself as soon as loading ends.
     void waitForPicture();
 
     const QImage &picture() const { return m_picture; }
@@ -72,9 +72,10 @@ private:
 
     ImageLoader m_loader;
     std::thread m_loading;
-    std::atomic<bool> m_loaded{true};
     std::atomic<bool> m_stopLoading{false};
-    QImage m_loadedPicture; // the worker's result, taken by pictureLoaded()
+    QImage m_loadedPicture; // the worker's results, taken by pictureLoaded()
+    QString m_loadedFile;   // the file it came from
+    QStringList m_loadErrors;
     QImage m_picture;      // as loaded, 24-bit
     Resampler m_stretched; // m_picture over the window, drawn a band at a time
     bool m_stretch = true;

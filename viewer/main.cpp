@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     QApplication app(qtArgc, argv);
     app.setApplicationName(QStringLiteral("Glimpo"));
     platform::prepareProgram(platform::programIcon(QStringLiteral("glimpo")));
-    glimpo::TfMain fMain(arguments, suite::LoadImageFile);
+    glimpo::TfMain fMain(arguments, suite::decodeImageFile);
     if (!fMain.terminated()) {
         fMain.showViewer();
         app.exec();

@@ -2,6 +2,7 @@
 #include "colours/NotifyIcon.h"
 #include "colours/NumberEdit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -77,12 +78,15 @@ class TestColourWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    void readsToAScreenReader();
     void initTestCase();
     void startState();
     void typingHex_data();
     void typingHex();
     void typingReplacesWhatFocusSelected_data();
     void typingReplacesWhatFocusSelected();
+    void reactivationKeepsTheField_data();
+    void reactivationKeepsTheField();
     void hexConversion_data();
     void hexConversion();
     void componentConversion_data();
@@ -189,6 +193,38 @@ void TestColourWindow::typingReplacesWhatFocusSelected()
     QTRY_COMPARE(QApplication::focusWidget(), f.w.edHex);
     QTest::keyClicks(f.w.edHex, QStringLiteral("ff8000"));
     QCOMPARE(f.w.edHex->text(), shown);
+}
+
+void TestColourWindow::reactivationKeepsTheField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("hex field") << "hex" << "FF" << "80" << "FF80";
+    QTest::newRow("number field") << "red" << "12" << "3" << "123";
+}
+
+void TestColourWindow::reactivationKeepsTheField()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, shown);
+    Fixture f;
+    QLineEdit *edit = field == QLatin1String("hex") ? static_cast<QLineEdit *>(f.w.edHex) : f.w.edRed;
+    f.type(edit, before);
+    // Another window (a picker, the about box, another program) comes and goes.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
+    other.close();
+    f.w.activateWindow();
+    QApplication::setActiveWindow(&f.w);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    QTest::keyClicks(edit, after);
+    QCOMPARE(edit->text(), shown);
 }
 
 void TestColourWindow::hexConversion_data()
@@ -463,6 +499,36 @@ void TestColourWindow::exitEndsTheEventLoop()
     QTimer::singleShot(0, &w, &tintora::TfMain::mnExitClick);
     QTimer::singleShot(5000, [] { QCoreApplication::exit(1); }); // in case it does not end
     QCOMPARE(QApplication::exec(), 0);
+}
+
+// Every field is named by its label; the patch says what it is and shows; the tray
+// menu is there for a reader with its commands.
+void TestColourWindow::readsToAScreenReader()
+{
+    Fixture f;
+    auto name = [](QWidget *w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    QCOMPARE(name(f.w.edHex), QStringLiteral("Hexadecimal:"));
+    QCOMPARE(name(f.w.edRed), QStringLiteral("Red:"));
+    QCOMPARE(name(f.w.edGreen), QStringLiteral("Green:"));
+    QCOMPARE(name(f.w.edBlue), QStringLiteral("Blue:"));
+    QCOMPARE(f.w.lblHex->text(), QStringLiteral("Hexadecimal:")); // no mnemonic shown
+
+    f.type(f.w.edHex, QStringLiteral("ff8000"));
+    QTest::keyClick(f.w.edHex, Qt::Key_Return);
+    QAccessibleInterface *patch = QAccessible::queryAccessibleInterface(f.w.pnlColor);
+    QCOMPARE(patch->role(), QAccessible::Button);
+    QCOMPARE(patch->text(QAccessible::Name), QStringLiteral("Color"));
+    QCOMPARE(patch->text(QAccessible::Value), QStringLiteral("#FF8000"));
+    QCOMPARE(patch->text(QAccessible::Description), QStringLiteral("Select color"));
+    patch->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(f.w.pickerStarts.size(), 1);
+
+    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(f.w.NotifyMenu);
+    QStringList items;
+    for (int i = 0; i < menu->childCount(); ++i)
+        if (menu->child(i)->role() == QAccessible::MenuItem)
+            items << menu->child(i)->text(QAccessible::Name);
+    QCOMPARE(items, (QStringList{"Show", "About...", "Exit"}));
 }
 
 QTEST_MAIN(TestColourWindow)

@@ -4,34 +4,19 @@
 # the sound switch stops and restarts the music, and a missing program is reported.
 source "$(dirname "$0")/lib.sh"
 start_x 1280x800
-copy_disk
-# One item points at a program that is not there.
-sed -i '0,/^Item8=.*/s//Item8=CMD:no-such-program.exe --help/' "$DISK/Discora.ini"
-state="$E2E_TMP/state"
-
-menu_state() { cat "$state" 2>/dev/null || true; }
-wait_state() { # PATTERN [SECONDS]
-  for _ in $(seq $(( ${2:-15} * 10 ))); do grep -q -- "$1" "$state" 2>/dev/null && return 0; sleep 0.1; done
-  echo "--- state:"; menu_state; return 1
-}
-# click_label CAPTION: clicks the middle of the visible label with this caption.
-click_label() {
-  local line x y w h
-  line=$(grep -F -- " $1" "$state" | grep '^label' | head -n1) || fail "no label '$1' in the menu"
-  read -r _ _ x y w h _ <<< "$line"
-  click_at $(( x + w / 2 )) $(( y + h / 2 ))
-}
+# Its item "A program that is missing" points at a program that is not there.
+fixture_disk
+title="Discora test disk"
 
 cd /tmp   # started from elsewhere, the menu still finds its file beside itself
-DISCORA_STATE_FILE="$state" "$DISK/Discora" 2>"$E2E_TMP/menu.err" &
-menu=$!
-E2E_PIDS+=("$menu")
+start_menu "$DISK/Discora"
+menu=$MENU
 wait_state 'painted yes' || fail "the menu did not paint"
-wait_window 'Discora sample disk' >/dev/null || fail "no menu window"
+wait_window "$title" >/dev/null || fail "no menu window"
 for caption in "Picture album" "Read me" "Guide (rich text)" "Sunset (full screen)" "Install on this computer" "Exit"; do
-  grep -q -F " $caption" "$state" || fail "item '$caption' is not shown"
+  grep -q -F " $caption" "$E2E_STATE" || fail "item '$caption' is not shown"
 done
-read -r _ _ _ ww wh _ < <(grep '^window' "$state")
+read -r _ _ _ ww wh _ < <(grep '^window' "$E2E_STATE")
 [ "$ww" = 1280 ] && [ "$wh" = 800 ] || fail "the menu does not cover the screen (${ww}x${wh})"
 wait_state 'sound on playing' || fail "the background sound did not start"
 shot "$SUITE_BUILD_DIR/e2e-menu.png"
@@ -41,8 +26,7 @@ pass "menu shows its items and plays its sound"
 click_label "Sunset (full screen)"
 wait_window Glimpo >/dev/null || fail "Glimpo did not open the picture"
 wait_state 'sound on stopped' 5 || fail "the sound did not stop for the player"
-sleep 0.5
-[ "$(pixel 640 400)" != "000000" ] || fail "Glimpo shows no picture"
+wait_pixel_not 640 400 000000 || fail "Glimpo shows no picture"
 key Escape
 wait_gone Glimpo || fail "Escape did not close Glimpo"
 pass "picture item opens Glimpo and Escape returns"
@@ -52,13 +36,13 @@ click_label "Picture album"
 wait_window 'Pictures ' >/dev/null || fail "the album did not open"
 wait_state 'window 0 0 1280 800 Pictures' || fail "the album did not lay itself out"
 shot "$SUITE_BUILD_DIR/e2e-album.png"
-grep -q -F ' Sunset' "$state" || fail "the album shows no items"
+grep -q -F ' Sunset' "$E2E_STATE" || fail "the album shows no items"
 key Escape
 wait_gone 'Pictures ' || fail "Escape did not close the album"
 pass "album opens and Escape closes it"
 
 # A text item opens the text window.
-wait_state 'window 0 0 1280 800 Discora sample disk' || fail "the menu did not come back"
+wait_state "window 0 0 1280 800 $title" || fail "the menu did not come back"
 click_label "Read me"
 wait_window readme >/dev/null || fail "the text window did not open"
 shot "$SUITE_BUILD_DIR/e2e-text.png"
@@ -67,17 +51,19 @@ wait_gone readme || fail "Escape did not close the text window"
 pass "text item opens the text window"
 
 # The sound switch: off, then on again.
-read -r _ _ x y w h < <(grep '^picture sound' "$state") || fail "no sound switch"
+read -r _ _ x y w h < <(grep '^picture sound' "$E2E_STATE") || fail "no sound switch"
 click_at $(( x + w / 2 )) $(( y + h / 2 ))
 wait_state 'sound off stopped' 5 || fail "the switch did not stop the sound"
-read -r _ _ x y w h < <(grep '^picture nosound' "$state") || fail "no crossed-out loudspeaker"
-sleep 0.6 # a second click, not the second half of a double click
+read -r _ _ x y w h < <(grep '^picture nosound' "$E2E_STATE") || fail "no crossed-out loudspeaker"
+# A second click, not the second half of a double click: moving the pointer further
+# than the double-click distance between the two clicks makes them single ones.
+xdotool mousemove 5 400
 click_at $(( x + w / 2 )) $(( y + h / 2 ))
 wait_state 'sound on playing' 5 || fail "the switch did not restart the sound"
 pass "sound switch stops and restarts playback"
 
 # A program that is missing is reported, and the menu carries on.
-click_label "About this disk (web page)"
+click_label "A program that is missing"
 wait_window Error >/dev/null || fail "no error box for a missing program"
 key Return
 wait_gone Error || fail "the error box did not close"

@@ -7,12 +7,12 @@
 # seconds.
 source "$(dirname "$0")/lib.sh"
 start_x 1280x800
-copy_disk
+fixture_disk
+title="Discora test disk"
 trayer --edge top --align right --widthtype pixel --width 64 --height 24 >/dev/null 2>&1 &
 E2E_PIDS+=($!)
 cd "$DISK"
 picture="$SUITE_SOURCE_DIR/tests/viewer/data/sub folder/blue.bmp"
-state="$E2E_TMP/state"
 
 # told NAME SIGNAL [CODE]: sends the signal to the watched program; it must end in
 # order within two seconds.
@@ -27,11 +27,10 @@ told() {
 }
 
 for sig in TERM INT HUP; do
-  rm -f "$state"
-  DISCORA_STATE_FILE="$state" start_watched discora "$DISK/Discora"
-  wait_window 'Discora sample disk' 15 "$WATCHED" >/dev/null || fail "no menu window"
-  for _ in $(seq 100); do grep -q 'sound on playing' "$state" 2>/dev/null && break; sleep 0.1; done
-  grep -q 'sound on playing' "$state" || fail "the menu's sound did not start"
+  rm -f "$E2E_STATE"
+  DISCORA_STATE_FILE="$E2E_STATE" start_watched discora "$DISK/Discora"
+  wait_window "$title" 15 "$WATCHED" >/dev/null || fail "no menu window"
+  wait_state 'sound on playing' || fail "the menu's sound did not start"
   told discora "$sig"
   pass "Discora with its sound playing ends on SIG$sig"
 
@@ -45,8 +44,7 @@ for sig in TERM INT HUP; do
   told tintora "$sig"
   pass "Tintora ends on SIG$sig"
 
-  start_watched tarvik "$DISK/Tarvik"
-  wait_window 'Discora sample disk Setup' 10 "$WATCHED" >/dev/null || fail "no installer window"
+  tarvik_start "$DISK/Tarvik" "$title"
   told tarvik "$sig"
   pass "Tarvik ends on SIG$sig"
 done
@@ -60,13 +58,9 @@ export XDG_CONFIG_HOME="$HOME/.config"
 mkdir "$DISK/large"
 head -c $(( 64 * 1024 * 1024 )) /dev/urandom > "$DISK/large/part00.bin"
 for n in $(seq -w 1 31); do ln "$DISK/large/part00.bin" "$DISK/large/part$n.bin"; done
-dest="$HOME/Discora sample disk"
-start_watched tarvik "$DISK/Tarvik"
-win=$(wait_window 'Discora sample disk Setup' 10 "$WATCHED") || fail "no installer window"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$win")"
-click_at $(( X + 100 )) $(( Y + 85 ))
-key Return
+dest="$HOME/$title"
+tarvik_start "$DISK/Tarvik" "$title"
+tarvik_accept
 for _ in $(seq 3000); do compgen -G "$dest/large/part*" >/dev/null && break; sleep 0.01; done
 compgen -G "$dest/large/part*" >/dev/null || fail "the copy of the large files was never seen under way"
 told tarvik TERM
@@ -77,5 +71,5 @@ while IFS= read -r -d '' f; do
   rel=${f#"$dest/"}
   cmp -s "$DISK/$rel" "$f" || fail "a half-written $rel was left under its name"
 done < <(find "$dest" -type f -print0)
-[ ! -e "$HOME/Desktop/Discora sample disk.desktop" ] || fail "the launcher was written after the signal"
+[ ! -e "$HOME/Desktop/$title.desktop" ] || fail "the launcher was written after the signal"
 pass "Tarvik told to end mid-copy keeps what it copied and leaves no partial file"

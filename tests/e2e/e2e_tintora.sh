@@ -7,12 +7,11 @@ source "$(dirname "$0")/lib.sh"
 start_x 1024x768
 trayer --edge top --align right --widthtype pixel --width 64 --height 24 >/dev/null 2>&1 &
 E2E_PIDS+=($!)
-sleep 1
-import -window root -crop 1024x30+0+0 "$E2E_TMP/empty-tray.png"
+wait_window panel 10 >/dev/null || fail "the tray did not come up"
+wait_settled empty-tray 1024x30+0+0 || fail "the tray was not painted"
 start_watched tintora "$SUITE_BUILD_DIR/bin/Tintora"
 tool=$WATCHED
 win=$(wait_window Tintora 10 "$tool") || fail "no Tintora window"
-sleep 0.5
 
 # Nothing is clicked or selected first: the hex field has the focus, all selected.
 tintora_takes "$win" ff8000 || fail "a colour typed at start did not replace the old one"
@@ -20,14 +19,11 @@ shot "$SUITE_BUILD_DIR/e2e-tintora.png"
 pass "a colour typed at start is converted"
 
 # Where the icon is: what changed in the tray since it was empty.
-import -window root -crop 1024x30+0+0 "$E2E_TMP/tray.png"
-icon=$(changed_centre "$E2E_TMP/empty-tray.png" "$E2E_TMP/tray.png" 64) ||
-  fail "the icon was not found in the tray"
+icon=$(find_icon "$E2E_TMP/empty-tray.png" 1024x30+0+0 64) || fail "the icon was not found in the tray"
 read -r ix iy <<< "$icon"
 
 "$SUITE_BUILD_DIR/tests/xclose" "$win"
 wait_gone Tintora 5 || fail "closing did not hide the window"
-sleep 0.5
 kill -0 "$tool" || fail "closing the window ended the program"
 pass "closing hides the window to the tray and the program goes on"
 
@@ -35,8 +31,10 @@ win=$(double_click_icon "$ix" "$iy") || fail "a double click on the icon did not
 tintora_takes "$win" 0000ff || fail "after the double click the focus was not in the hex field, all selected"
 pass "a double click on the icon shows the window with the focus in the hex field"
 
+below=$(below_tray "$ix" 1024 30)
+grab below-tray "$below"
 xdotool mousemove "$ix" "$iy" click 3
-sleep 0.5
+wait_changed below-tray "$below" || fail "the icon's menu did not open"
 key Up
 key Return
 wait_exit "$tool" 5 || fail "Exit from the icon's menu did not end the program"

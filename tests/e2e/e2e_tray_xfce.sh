@@ -32,7 +32,7 @@ cat > "$E2E_TMP/bus.conf" <<CONF
 CONF
 dbus-daemon --config-file="$E2E_TMP/bus.conf" --nofork --print-address=1 >"$E2E_TMP/bus.address" 2>/dev/null &
 E2E_PIDS+=($!)
-for _ in $(seq 50); do [ -s "$E2E_TMP/bus.address" ] && break; sleep 0.1; done
+wait_file "$E2E_TMP/bus.address" 10 || true
 DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus.address")
 [ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "the private session bus did not start"
 export DBUS_SESSION_BUS_ADDRESS
@@ -73,28 +73,26 @@ sni() { # PROPERTY: a property of the panel's StatusNotifierWatcher
   dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
     org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1" 2>/dev/null
 }
-for _ in $(seq 100); do sni IsStatusNotifierHostRegistered | grep -q 'boolean true' && break; sleep 0.1; done
-sni IsStatusNotifierHostRegistered | grep -q 'boolean true' || { cat "$E2E_TMP/panel.log"; fail "the panel's tray did not come up"; }
-sleep 1
-import -window root -crop 1024x40+0+0 "$E2E_TMP/empty-panel.png"
+sni_has() { sni "$1" | grep -q -- "$2"; } # PROPERTY TEXT
+sni_gone() { ! sni_has RegisteredStatusNotifierItems 'string "'; }
+panel_is_empty() { grab after 1024x40+0+0; same_pictures "$E2E_TMP/empty-panel.png" "$E2E_TMP/after.png"; }
+wait_until 20 sni_has IsStatusNotifierHostRegistered 'boolean true' ||
+  { cat "$E2E_TMP/panel.log"; fail "the panel's tray did not come up"; }
+# The host registers before the panel is drawn: the empty panel is what shows once the
+# panel's window has painted and stays as it is.
+wait_until 20 xdotool search --onlyvisible --class xfce4-panel >/dev/null || fail "the panel has no window"
+wait_settled empty-panel 1024x40+0+0 20 || fail "the panel was not painted"
 
 start_watched tintora "$SUITE_BUILD_DIR/bin/Tintora"
 tool=$WATCHED
 win=$(wait_window Tintora 10 "$tool") || fail "no Tintora window"
-for _ in $(seq 50); do sni RegisteredStatusNotifierItems | grep -q 'string "' && break; sleep 0.1; done
-sni RegisteredStatusNotifierItems | grep -q 'string "' || fail "Tintora's icon was not registered with the panel"
-sleep 1
-shot "$SUITE_BUILD_DIR/e2e-tray-xfce.png"
+wait_until 10 sni_has RegisteredStatusNotifierItems 'string "' ||
+  fail "Tintora's icon was not registered with the panel"
 
-# Where the icon is: what changed on the panel since it was empty.
-icon=
-for _ in $(seq 20); do
-  import -window root -crop 1024x40+0+0 "$E2E_TMP/panel.png"
-  icon=$(changed_centre "$E2E_TMP/empty-panel.png" "$E2E_TMP/panel.png" 100) && break
-  sleep 0.25
-done
-[ -n "$icon" ] || fail "the icon was not found on the panel"
+# Where the icon is: what changed on the panel since it was empty, once it stays put.
+icon=$(find_icon "$E2E_TMP/empty-panel.png" 1024x40+0+0 100 20) || fail "the icon was not found on the panel"
 read -r ix iy <<< "$icon"
+shot "$SUITE_BUILD_DIR/e2e-tray-xfce.png"
 pass "Tintora's icon is on the panel's tray at $ix,$iy"
 
 # The focus is in the hex field with its text selected: typing replaces it.
@@ -110,18 +108,19 @@ tintora_takes "$win" 0000ff || fail "after the double click the focus was not in
 pass "a double click on the icon shows the window with the focus in the hex field"
 
 # The panel draws the program's own menu; Exit is its last entry.
+below=$(below_tray "$ix" 1024 32)
+grab below-panel "$below"
 xdotool mousemove "$ix" "$iy" click 3
-sleep 1
+wait_changed below-panel "$below" || fail "the panel did not open the icon's menu"
 shot "$SUITE_BUILD_DIR/e2e-tray-xfce-menu.png"
+cp "$E2E_TMP/below-panel.after.png" "$E2E_TMP/menu-open.png"
 key Up
-sleep 0.2
+wait_changed menu-open "$below" 5 || fail "Up did not move to the menu's last entry"
 key Return
 wait_exit "$tool" 5 || fail "Exit from the panel's menu did not end the program"
 [ "$(how_ended tintora)" = "exit 0" ] || fail "Tintora ended with $(how_ended tintora)"
-for _ in $(seq 30); do sni RegisteredStatusNotifierItems | grep -q 'string "' || break; sleep 0.1; done
-! sni RegisteredStatusNotifierItems | grep -q 'string "' || fail "the icon stayed registered after the program ended"
-sleep 0.5
-import -window root -crop 1024x40+0+0 "$E2E_TMP/after.png"
-changed=$(compare -metric AE "$E2E_TMP/empty-panel.png" "$E2E_TMP/after.png" null: 2>&1 || true)
-[ "$changed" = 0 ] || fail "the icon is still drawn on the panel ($changed pixels differ)"
+wait_until 5 sni_gone || fail "the icon stayed registered after the program ended"
+grab after 1024x40+0+0
+wait_until 5 panel_is_empty ||
+  fail "the icon is still drawn on the panel ($(compare -metric AE "$E2E_TMP/empty-panel.png" "$E2E_TMP/after.png" null: 2>&1) pixels differ)"
 pass "Exit from the panel's menu ends the program and the icon goes"

@@ -1,4 +1,5 @@
 #include "installer/Main.h"
+#include "tests/installer/InstallFixtures.h"
 #include "installer/UsualFunctions.h"
 
 #include "platform/FileCopy.h"
@@ -7,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ShellOpen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDirIterator>
 #include <QLineEdit>
@@ -21,22 +23,9 @@ using platform::MessageRecorder;
 using platform::MessageRequest;
 using platform::MsgIcon;
 
+using namespace installer_tests;
+
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 QStringList listTree(const QString &root)
 {
@@ -50,22 +39,12 @@ QStringList listTree(const QString &root)
     return out;
 }
 
-QStringList texts(const QList<MessageRequest> &boxes)
-{
-    QStringList out;
-    for (const MessageRequest &b : boxes)
-        out << (b.text.startsWith(QLatin1String("Cannot copy \"")) ? QStringLiteral("<copy error>") : b.text);
-    return out;
-}
-
 QByteArray iniText(const QByteArray &title = "Menu", const QByteArray &files = "File Count=1\nFile1=extra\\*.*\n")
 {
     return "[General]\nTitle=" + title + "\nMenu Folder=menu\n" + files;
 }
 
 const QByteArray kIni = iniText();
-
-const QString CopyFailed = QStringLiteral("Error during the copy of the files.\r\rInstallation aborted.");
 
 // Puts the second disk in while the user looks at the prompt for it.
 class DiskSwapper : public MessageRecorder
@@ -88,6 +67,7 @@ class TestInstall : public QObject
 {
     Q_OBJECT
 private slots:
+    void readsToAScreenReader();
     void initTestCase();
     void init();
     void cleanup();
@@ -117,6 +97,7 @@ private slots:
     void escapeCloses();
 
     void missingDesktopFolderIsMade();
+    void applicationsMenuFailureIsNoIconFailure();
     void emptyMenuFolderIsTheInstallersOwn();
     void currentFolderAndRelativeDestination();
     void namesInAnyCase();
@@ -416,8 +397,7 @@ void TestInstall::failures_data()
         << QStringList{"<copy error>", CopyFailed} << menu;
     QTest::newRow("disk prompt cancelled")
         << "home/Menu" << QByteArray(kIni + "ChangeCD1=1\n") << QList<int>{platform::IdCancel}
-        << QStringList{"Please change to the disk which contains \"" + m_tmp.path() + "/disk/extra/\"",
-                       "Installation aborted!"}
+        << QStringList{"Please change to the disk which contains \"\\extra\\\"", "Installation aborted!"}
         << menu;
     QTest::newRow("desktop folder cannot be made")
         << "home/Menu" << kIni << QList<int>{}
@@ -480,10 +460,10 @@ void TestInstall::readOnlyParent()
 void TestInstall::diskChange()
 {
     // OK with the wrong disk asks again; "yes" is no number, so no prompt for File1.
-    const QString cd2 = m_tmp.filePath(QStringLiteral("cd2"));
+    const QString cd2 = m_tmp.filePath(QStringLiteral("media/cd2/Data"));
     writeFile(m_disk + QStringLiteral("/Tarvik.ini"),
-              iniText("Menu", "File Count=3\nFile1=extra\\*.*\nChangeCD1=yes\nFile2=" + QFile::encodeName(cd2)
-                                  + "\\*.*\nChangeCD2=1\nFile3=../cd2/movie.mpg\nChangeCD3=$1\n"));
+              iniText("Menu", "File Count=3\nFile1=extra\\*.*\nChangeCD1=yes\nFile2=Data\\*.*\nChangeCD2=1\n"
+                              "File3=..\\Data\\movie.mpg\nChangeCD3=$1\n"));
     DiskSwapper boxes;
     boxes.disk = cd2;
     boxes.swapAt = 2;
@@ -492,7 +472,7 @@ void TestInstall::diskChange()
     tarvik::TfInstall w(m_disk);
     w.edDirectory->setText(m_home + QStringLiteral("/Menu"));
     w.btnInstallClick();
-    const QString cd2Prompt = "Please change to the disk which contains \"" + cd2 + "/\"";
+    const QString cd2Prompt = QStringLiteral("Please change to the disk which contains \"\\Data\\\"");
     const QString moviePrompt = QStringLiteral("Please change to the disk which contains \"movie.mpg\"");
     QCOMPARE(texts(boxes.shown),
              (QStringList{cd2Prompt, cd2Prompt, moviePrompt, moviePrompt, "Installation aborted!"}));
@@ -508,7 +488,7 @@ void TestInstall::diskChange()
     MessageRecorder again;
     tarvik::TfInstall w2(m_disk);
     w2.btnInstallClick();
-    QCOMPARE(texts(again.shown), (QStringList{"Please change to the disk which contains \"" + m_disk + "/extra/\"",
+    QCOMPARE(texts(again.shown), (QStringList{"Please change to the disk which contains \"\\extra\\\"",
                                               "Installation successful!"}));
 }
 
@@ -562,6 +542,19 @@ void TestInstall::missingDesktopFolderIsMade()
     QVERIFY(QFileInfo(m_home + QStringLiteral("/.local/share/applications/Menu.desktop")).isFile());
 }
 
+void TestInstall::applicationsMenuFailureIsNoIconFailure()
+{
+    // The desktop icon is there; only the applications menu's entry could not be made.
+    writeFile(m_home + QStringLiteral("/.local/share/applications"), "a file where the folder should be");
+    MessageRecorder boxes;
+    platform::CopyProgressRecorder progress;
+    tarvik::TfInstall w(m_disk);
+    w.btnInstallClick();
+    QFile::remove(m_home + QStringLiteral("/.local/share/applications"));
+    QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("Installation successful!")});
+    QCOMPARE(listTree(m_desktop), QStringList{QStringLiteral("Menu.desktop")});
+}
+
 void TestInstall::emptyMenuFolderIsTheInstallersOwn()
 {
     writeFile(m_disk + QStringLiteral("/Tarvik.ini"), "[general]\nTitle=Menu\nMenu Folder=\n");
@@ -603,7 +596,7 @@ void TestInstall::namesInAnyCase()
     QVERIFY(!w.terminateRequested());
     QCOMPARE(w.windowTitle(), QStringLiteral("Menu Setup"));
     w.btnInstallClick();
-    QCOMPARE(texts(boxes.shown), (QStringList{"Please change to the disk which contains \"" + m_disk + "/extra/\"",
+    QCOMPARE(texts(boxes.shown), (QStringList{"Please change to the disk which contains \"\\EXTRA\\\"",
                                               "Installation successful!"}));
     QCOMPARE(listTree(m_home + QStringLiteral("/Menu")),
              (QStringList{"Discora", "Discora.ini", "notes.txt", "pics/", "pics/a.bmp"}));
@@ -616,12 +609,16 @@ void TestInstall::sourcesOnOtherDisks_data()
     QTest::addColumn<QStringList>("prompts");
     QTest::addColumn<QStringList>("installed");
     const QStringList file = {"Discora", "Discora.ini", "movie.mpg", "pics/", "pics/a.bmp"};
+    const QStringList menu = {"Discora", "Discora.ini", "pics/", "pics/a.bmp"};
     QTest::newRow("mounted under its label, prompted")
         << "media/DISK 2" << QByteArray("File Count=1\nFile1=Data\\*.*\nChangeCD1=1\n")
-        << QStringList{"Please change to the disk which contains \"" + m_tmp.path() + "/media/DISK 2/data/\""}
-        << file;
+        << QStringList{"Please change to the disk which contains \"\\Data\\\""} << file;
+    // Without a disk change, drive D: is still disk 1.
     QTest::newRow("mounted, drive letter, no prompt")
-        << "media/cd2" << QByteArray("File Count=1\nFile1=D:\\DATA\\Movie.MPG\n") << QStringList{} << file;
+        << "media/cd2" << QByteArray("File Count=1\nFile1=D:\\DATA\\Movie.MPG\n")
+        << QStringList{"<copy error>", CopyFailed} << menu;
+    QTest::newRow("beside disk 1, no prompt")
+        << "disk2" << QByteArray("File Count=1\nFile1=data\n") << QStringList{"<copy error>", CopyFailed} << menu;
     QTest::newRow("unpacked beside disk 1")
         << "disk2" << QByteArray("File Count=1\nFile1=data\nChangeCD1=1\n")
         << QStringList{"Please change to the disk which contains \"data\""}
@@ -639,7 +636,9 @@ void TestInstall::sourcesOnOtherDisks()
     MessageRecorder boxes;
     tarvik::TfInstall w(m_disk);
     w.btnInstallClick();
-    QCOMPARE(texts(boxes.shown), prompts + QStringList{"Installation successful!"});
+    if (!prompts.contains(CopyFailed))
+        prompts << QStringLiteral("Installation successful!");
+    QCOMPARE(texts(boxes.shown), prompts);
     QCOMPARE(listTree(m_home + QStringLiteral("/Menu")), installed);
 }
 
@@ -688,6 +687,21 @@ void TestInstall::launcherTrustedWhereGioExists()
     qputenv("PATH", path);
     QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("Installation successful!")});
     QCOMPARE(readFile(record), "set\n" + QFile::encodeName(m_desktop) + "/Menu.desktop\nmetadata::trusted\ntrue\n");
+}
+
+// The folder field is named by its label; the maker's address is a link that opens.
+void TestInstall::readsToAScreenReader()
+{
+    MessageRecorder boxes;
+    tarvik::TfInstall w(m_disk);
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(w.edDirectory);
+    QCOMPARE(field->text(QAccessible::Name), w.lblText->text());
+    QAccessibleInterface *link = QAccessible::queryAccessibleInterface(w.lblLink);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), w.lblLink->text());
+    platform::ShellRecorder opener;
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(opener.opened, QList<QUrl>{QUrl(QStringLiteral("http://www.discora.example"))});
 }
 
 QTEST_MAIN(TestInstall)

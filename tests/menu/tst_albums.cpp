@@ -1,10 +1,13 @@
 #include "MenuFixture.h"
 
 #include "menu/Albums.h"
+#include "menu/Main.h"
+#include "menu/StateFile.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessStarter.h"
 #include "platform/Screen.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -42,7 +45,9 @@ private slots:
     void escapeAndBackClose();
     void clicksRunCommands();
     void backLabelPlace();
+    void scrollRangeCoversBullets();
     void readAfreshAtEachOpening();
+    void stateFileShowsThePageOnTop();
 };
 
 void TestAlbums::readsItsSections()
@@ -146,6 +151,22 @@ void TestAlbums::backLabelPlace()
     QCOMPARE(w.lblBack()->pos(), albumBackPlace(QSize(1024, 768), s));
 }
 
+void TestAlbums::scrollRangeCoversBullets()
+{
+    // Bullets far taller than the text.
+    QByteArray ini = "[album1]\nNumber of items=12\nUse bullets=1\n"
+                     "[album1_images]\nDefault bullet=tall.bmp\n[album1_files]\n";
+    for (int k = 1; k <= 12; ++k)
+        ini += "Item" + QByteArray::number(k) + "=x\n";
+    MenuFolder folder(ini);
+    folder.writePicture("tall.bmp", 30, 80, Qt::red);
+    TfAlbums w(1, folder.start(), {});
+    showAt(w, 1024, 768);
+    const QRect last = w.imgBullet(12)->geometry();
+    QVERIFY2(last.bottom() > 768, "the rows should overflow the window");
+    QCOMPARE(w.canvas()->height(), last.bottom() + 1 + 15);
+}
+
 void TestAlbums::readAfreshAtEachOpening()
 {
     AlbumFolder folder;
@@ -159,6 +180,41 @@ void TestAlbums::readAfreshAtEachOpening()
     f.close();
     TfAlbums again(5, folder.start(), {});
     QCOMPARE(again.lblItem(1)->text(), QStringLiteral("Changed "));
+}
+
+void TestAlbums::stateFileShowsThePageOnTop()
+{
+    AlbumFolder folder;
+    platform::ProcessRecorder processes;
+    const QString path = folder.path("state");
+    auto content = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    StateFile state(path);
+    TfMain main(folder.start());
+    state.watch(main);
+    showAt(main, 800, 600);
+    QTRY_VERIFY(content().contains(QStringLiteral("sound off")));
+    {
+        TfAlbums album(2, folder.start(), {});
+        state.watch(album);
+        showAt(album, 640, 480);
+        QTRY_VERIFY(content().contains(QStringLiteral("Second album")));
+        // The main window behind reports a change (its sound, an activation).
+        main.AppActivate();
+        emit main.changed();
+        QVERIFY(content().contains(QStringLiteral("Second album")));
+        QVERIFY(!content().contains(QStringLiteral("sound off")));
+        // A handled click in the album reports a change of its own.
+        QSignalSpy albumChanged(&album, &MenuPage::changed);
+        QFile::remove(path);
+        album.lblItem(1)->click();
+        QCOMPARE(albumChanged.size(), 1);
+        QVERIFY(content().contains(QStringLiteral("Second album")));
+    }
+    // Closed, the album hands the file back to the main window.
+    QTRY_VERIFY(content().contains(QStringLiteral("sound off")));
 }
 
 QTEST_MAIN(TestAlbums)

@@ -84,6 +84,17 @@ void TestDiskCheck::brokenDisks_data()
                "Discora.ini:8: warning: \"Background sound\" is read in [general] only, not in an album",
                "Discora.ini:10: warning: caption of item 1 without an item: it is shown but does nothing"};
 
+    QTest::newRow("keys under another section of their page")
+        << QByteArray("[general]\nBackground image=back.bmp\nItem1=x\n[files]\nAdditional=\nItem1=<album2>\n"
+                      "[album2]\nPlayer=p\nTitle=Second\n[album2_files]\nBackground image=b.bmp\nItem1=TXT:notes.txt\n")
+        << QByteArray() << QStringList{"notes.txt"}
+        << QStringList{
+               "Discora.ini:2: warning: \"Background image\" is not read in [general]: it belongs in [images]",
+               "Discora.ini:3: warning: \"Item1\" is not read in [general]: it belongs in [files], [captions] or [images]",
+               "Discora.ini:8: warning: \"Player\" is not read in [album2]: it belongs in [album2_files]",
+               "Discora.ini:9: warning: \"Title\" is not read in [album2]: it belongs in [album2_captions]",
+               "Discora.ini:11: warning: \"Background image\" is not read in [album2_files]: it belongs in [album2_images]"};
+
     QTest::newRow("files that are not there, in every kind")
         << QByteArray("[general]\nNumber of items=5\nItems font file=fonts\\Nice.ttf\nBackground sound=music.wav\n"
                       "[files]\nPlayer=no-viewer\nAdditional=\nItem1=TXT:docs\\readme.txt\nItem2=CMD:\"no-tool.exe\" -x\n"

@@ -47,6 +47,7 @@ private slots:
     void aboutPanelAndInformation();
     void soundSwitch();
     void overflowScrolls();
+    void scrollRangeCoversBullets();
     void bulletsFollowTheirItems();
     void stateFileFollowsThePage();
 };
@@ -301,6 +302,22 @@ void TestMain::overflowScrolls()
     QCOMPARE(w.lblItem(2)->y() - w.lblItem(1)->y(), w.lblItem(1)->height() + 1);
     // The canvas reaches below the last row so that it can be scrolled to.
     QVERIFY(w.canvas()->height() > w.lblItem(128)->geometry().bottom());
+}
+
+void TestMain::scrollRangeCoversBullets()
+{
+    // Bullets far taller than the text, no additional item below the last row.
+    QByteArray ini = "[general]\nNumber of items=12\nUse bullets=1\n[images]\nDefault bullet=tall.bmp\n"
+                     "[files]\nAdditional=\n";
+    for (int k = 1; k <= 12; ++k)
+        ini += "Item" + QByteArray::number(k) + "=x\n";
+    MenuFolder folder(ini);
+    folder.writePicture("tall.bmp", 30, 80, Qt::red);
+    TfMain w(folder.start());
+    showAt(w, 1024, 768);
+    const QRect last = w.imgBullet(12)->geometry();
+    QVERIFY2(last.bottom() > 768, "the rows should overflow the window");
+    QCOMPARE(w.canvas()->height(), last.bottom() + 1 + 15);
 }
 
 void TestMain::bulletsFollowTheirItems()

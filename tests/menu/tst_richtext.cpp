@@ -154,6 +154,8 @@ private slots:
     void listLabels_data();
     void listLabels();
     void footnoteReferences();
+    void footnoteStyles_data();
+    void footnoteStyles();
     void hangingIndent_data();
     void hangingIndent();
     void tableStructure();
@@ -627,6 +629,13 @@ void TestRichText::listLabels_data()
     QTest::newRow("continuation paragraph after \\pard")
         << sym + "{\\listtext\\f1\\'b7\\tab}Item\\par\\pard\\li720 Continued\\par}"
         << QStringLiteral("\u2022\tItem\nContinued\n");
+    QTest::newRow("a \\pntext list ends where its labels do")
+        << sym + "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\fi-360\\li720 One\\par"
+                 "{\\pntext\\f1\\'b7\\tab}Two\\par After\\par Again\\par}"
+        << QStringLiteral("\u2022\tOne\n\u2022\tTwo\nAfter\nAgain\n");
+    QTest::newRow("a numbering ends with its group")
+        << sym + "{\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\par}Text\\par More\\par}"
+        << QStringLiteral("\nText\nMore\n");
     QTest::newRow("empty item keeps no label") << sym + "\\pard{\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\par x}"
                                                << QStringLiteral("\n\u2022\tx");
 }
@@ -645,6 +654,25 @@ void TestRichText::footnoteReferences()
     QCOMPARE(formatOf(*doc, QStringLiteral("2")).verticalAlignment(), QTextCharFormat::AlignSuperScript);
     QCOMPARE(formatOf(*doc, QStringLiteral(" and")).verticalAlignment(), QTextCharFormat::AlignNormal);
     QCOMPARE(text(*load(rtf("\\ftnstart5 x\\chftn"))), QStringLiteral("x5"));
+}
+
+void TestRichText::footnoteStyles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    const QByteArray notes = "a{\\super\\chftn{\\footnote x}}b{\\super\\chftn{\\footnote y}}c{\\super\\chftn{\\footnote z}}";
+    QTest::newRow("\\ftnnar") << rtf("\\ftnnar " + notes) << "a1b2c3";
+    QTest::newRow("\\ftnnrlc") << rtf("\\ftnnrlc " + notes) << "aibiiciii";
+    QTest::newRow("\\ftnnruc from 4") << rtf("\\ftnnruc\\ftnstart4 " + notes) << "aIVbVcVI";
+    QTest::newRow("\\ftnnalc") << rtf("\\ftnnalc " + notes) << "aabbcc";
+    QTest::newRow("\\ftnnauc") << rtf("\\ftnnauc " + notes) << "aAbBcC";
+    QTest::newRow("\\ftnnchi") << rtf("\\ftnnchi\\ftnstart3 " + notes) << QStringLiteral("a\u2021b\u00A7c**");
+    QTest::newRow("section \\sftnnrlc") << rtf("\\sectd\\sftnnrlc " + notes) << "aibiiciii";
+}
+
+void TestRichText::footnoteStyles()
+{
+    compareShownText();
 }
 
 // Where the text after a list label's tab starts, measured as laid out.

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -39,8 +40,53 @@ class TestQuitSignals : public QObject
 {
     Q_OBJECT
 private slots:
+    // First: it needs a process whose quit signals are still unanswered.
+    void stuckCopyLeavesNoPartialFile_data();
+    void stuckCopyLeavesNoPartialFile();
     void signalMidCopyQuitsInOrder();
 };
+
+void TestQuitSignals::stuckCopyLeavesNoPartialFile_data()
+{
+    QTest::addColumn<bool>("replacing"); // a file of that name is there already
+    QTest::newRow("written beside the file it replaces") << true;
+    QTest::newRow("written under its own name") << false;
+}
+
+void TestQuitSignals::stuckCopyLeavesNoPartialFile()
+{
+    // A read that hangs past the grace period (a scratched disc): the safety net ends
+    // the process, and the file in hand goes first, hidden or not.
+    QFETCH(bool, replacing);
+    QTemporaryDir tmp;
+    const QString src = tmp.filePath("src"), dst = tmp.filePath("dst");
+    QVERIFY(QDir().mkpath(src) && QDir().mkpath(dst));
+    write(src + "/b.bin", QByteArray(3 << 20, 'x'));
+    if (replacing) {
+        QVERIFY(QDir().mkpath(dst + "/src"));
+        write(dst + "/src/b.bin", "the copy from before");
+    }
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        installQuitSignals();
+        CopyProgressRecorder recorder;
+        recorder.onUpdate = [](const QString &) {
+            std::raise(SIGTERM);
+            for (;;)
+                ::pause(); // stuck: the orderly quit never gets its turn
+        };
+        copyFiles({src, dst, QStringLiteral("Copying"), nullptr});
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    const QStringList left = QDir(dst + "/src").entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QCOMPARE(left, replacing ? QStringList{"b.bin"} : QStringList{});
+    if (replacing)
+        QCOMPARE(read(dst + "/src/b.bin"), QByteArray("the copy from before"));
+}
 
 void TestQuitSignals::signalMidCopyQuitsInOrder()
 {

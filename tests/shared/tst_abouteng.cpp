@@ -1,6 +1,7 @@
 #include "platform/ShellOpen.h"
 #include "shared/AboutEng.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +29,7 @@ class TestAboutEng : public QObject
 {
     Q_OBJECT
 private slots:
+    void readsToAScreenReader();
     void version_data();
     void version();
     void textsAtCreation();
@@ -115,6 +117,14 @@ void TestAboutEng::closingKeys()
     suite::showAboutDialog(sampleValues(), nullptr);
     QVERIFY(sawDialog);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The two address fields are named by their labels.
+void TestAboutEng::readsToAScreenReader()
+{
+    TfAbout about(sampleValues());
+    QCOMPARE(QAccessible::queryAccessibleInterface(about.edEmail)->text(QAccessible::Name), QStringLiteral("E-mail:"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(about.edWWW)->text(QAccessible::Name), QStringLiteral("WWW:"));
 }
 
 QTEST_MAIN(TestAboutEng)

@@ -7,6 +7,7 @@
 #include "viewer/Main.h"
 #include "viewer/Resample.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
@@ -21,24 +22,23 @@ using namespace glimpo;
 namespace {
 
 // Stands in for the picture loader: names in "ok" load a 4 x 2 picture whose
-// colour is taken from the name's first letter, anything else fails and, like a
-// loader that leaves the bitmap empty, clears it.
+// colour is taken from the name's first letter, anything else fails without a
+// message.
 struct FakeLoader
 {
     QStringList calls;
     QList<QSize> targets;
     ImageLoader loader()
     {
-        return [this](const QString &name, QImage &bitmap, QSize target) {
+        return [this](const QString &name, QSize target) {
             calls.append(name);
             targets.append(target);
-            if (!name.startsWith(QLatin1String("ok"))) {
-                bitmap = QImage();
-                return false;
-            }
-            bitmap = QImage(4, 2, QImage::Format_RGB888);
-            bitmap.fill(name.contains(QLatin1String("red")) ? Qt::red : Qt::blue);
-            return true;
+            suite::ImageResult result;
+            if (!name.startsWith(QLatin1String("ok")))
+                return result;
+            result.picture = QImage(4, 2, QImage::Format_RGB888);
+            result.picture.fill(name.contains(QLatin1String("red")) ? Qt::red : Qt::blue);
+            return result;
         };
     }
 };
@@ -56,6 +56,7 @@ class TestViewer : public QObject
 {
     Q_OBJECT
 private slots:
+    void readsToAScreenReader();
     void arguments_data();
     void arguments();
     void usageText();
@@ -279,7 +280,7 @@ void TestViewer::realPictures()
     QVERIFY(QDir::setCurrent(QStringLiteral(SUITE_TEST_DATA)));
 
     platform::MessageRecorder boxes;
-    TfMain w(args, suite::LoadImageFile);
+    TfMain w(args, suite::decodeImageFile);
     w.waitForPicture();
     QDir::setCurrent(previous);
 
@@ -339,7 +340,7 @@ void TestViewer::damagedAndAbsurdPictures()
         limit.emplace(2399);
 
     platform::MessageRecorder boxes;
-    TfMain w(options + QStringList{path}, suite::LoadImageFile);
+    TfMain w(options + QStringList{path}, suite::decodeImageFile);
     w.waitForPicture();
     QCOMPARE(w.picture().size(), shown);
     if (shown.isEmpty()) {
@@ -503,7 +504,7 @@ void TestViewer::drawsStretched()
     for (int y = 0; y < 2; ++y)
         for (int x = 2; x < 4; ++x)
             pic.setPixelColor(x, y, Qt::blue);
-    TfMain w({"halves"}, [&](const QString &, QImage &b, QSize) { b = pic; return true; });
+    TfMain w({"halves"}, [&](const QString &, QSize) { return suite::ImageResult{pic, {}}; });
     w.waitForPicture();
     w.resize(300, 200);
     const QImage shot = w.grab().toImage();
@@ -523,7 +524,7 @@ void TestViewer::drawsCentredLargerThanWindow()
     for (int y = 10; y < 20; ++y)
         for (int x = 10; x < 20; ++x)
             pic.setPixelColor(x, y, Qt::green);
-    TfMain w({"-noclose", "big", "-center"}, [&](const QString &, QImage &b, QSize) { b = pic; return true; });
+    TfMain w({"-noclose", "big", "-center"}, [&](const QString &, QSize) { return suite::ImageResult{pic, {}}; });
     w.waitForPicture();
     w.resize(20, 16);
     QCOMPARE(w.pictureRect(), QRect(-5, -7, 30, 30));
@@ -536,7 +537,7 @@ void TestViewer::drawsCentredLargerThanWindow()
     QCOMPARE(shot.pixelColor(10, 3), QColor(Qt::green));
 
     // A small centred picture has black around it.
-    TfMain small({"-center", "small"}, [&](const QString &, QImage &b, QSize) { b = filled(10, 10, Qt::green); return true; });
+    TfMain small({"-center", "small"}, [&](const QString &, QSize) { return suite::ImageResult{filled(10, 10, Qt::green), {}}; });
     small.waitForPicture();
     small.resize(100, 50);
     const QImage s = small.grab().toImage();
@@ -548,7 +549,7 @@ void TestViewer::drawsCentredLargerThanWindow()
 
 void TestViewer::glyphsLeaveOutTheirBackground()
 {
-    TfMain w({"-back", "red"}, [](const QString &, QImage &b, QSize) { b = filled(8, 8, Qt::red); return true; });
+    TfMain w({"-back", "red"}, [](const QString &, QSize) { return suite::ImageResult{filled(8, 8, Qt::red), {}}; });
     w.waitForPicture();
     w.resize(400, 300);
     const QImage shot = w.grab().toImage();
@@ -580,7 +581,7 @@ void TestViewer::closing_data()
 void TestViewer::closing()
 {
     QFETCH(QString, how);
-    TfMain w({"-back", "pic"}, [](const QString &, QImage &b, QSize) { b = filled(8, 8, Qt::red); return true; });
+    TfMain w({"-back", "pic"}, [](const QString &, QSize) { return suite::ImageResult{filled(8, 8, Qt::red), {}}; });
     w.showViewer();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -596,7 +597,7 @@ void TestViewer::closing()
 
 void TestViewer::otherInputDoesNothing()
 {
-    TfMain w({"pic"}, [](const QString &, QImage &b, QSize) { b = filled(8, 8, Qt::red); return true; });
+    TfMain w({"pic"}, [](const QString &, QSize) { return suite::ImageResult{filled(8, 8, Qt::red), {}}; });
     w.showViewer();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::keyClick(&w, Qt::Key_Q);
@@ -607,6 +608,25 @@ void TestViewer::otherInputDoesNothing()
     QTest::mousePress(w.imgClose, Qt::LeftButton, {}, QPoint(8, 8));
     QTest::mouseRelease(w.imgClose, Qt::LeftButton, {}, QPoint(40, 40));
     QVERIFY(w.isVisible());
+}
+
+// What a screen reader says of the window: the picture's file name, and two buttons.
+void TestViewer::readsToAScreenReader()
+{
+    FakeLoader fake;
+    TfMain w({"ok-red.jpg", "-back", "ok-blue.bmp", "missing.jpg"}, fake.loader());
+    w.waitForPicture();
+    w.showViewer();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&w);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("ok-blue.bmp")); // the one shown
+    for (auto [glyph, name] : {std::pair{w.imgClose, "Close"}, std::pair{w.imgBack, "Back"}}) {
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(glyph);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), QString::fromLatin1(name));
+    }
+    QAccessible::queryAccessibleInterface(w.imgBack)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(!w.isVisible());
 }
 
 QTEST_MAIN(TestViewer)

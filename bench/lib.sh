@@ -1,0 +1,44 @@
+# Helpers sourced by the benchmark scripts.
+
+# make_startup_disk DIR BUILD: the benchmark's menu
+# disk in DIR: 128 outlined items, bullets and a 1920x1080 JPEG background.
+make_startup_disk() {
+  local disk=$1 build=$2
+  mkdir -p "$disk"
+  cp "$build/bin/Discora" "$disk/"
+  /usr/bin/convert -size 1920x1080 gradient:'#203060'-'#000010' -fill '#405080' \
+      -draw 'circle 1500,700 1500,300' -quality 90 "$disk/back.jpg"
+  /usr/bin/convert -size 24x24 xc:magenta -fill '#ffcc1d' -draw 'circle 12,12 12,3' -type TrueColor \
+      BMP3:"$disk/bullet.bmp"
+  {
+    printf '[general]\nNumber of items=128\nItems outline=1\nTitle outline=1\nUse bullets=1\n'
+    printf 'Transparent bullets=1\nAdjust font size to screen resolution=1\n'
+    printf '[images]\nBackground image=back.jpg\nDefault bullet=bullet.bmp\n'
+    printf '[captions]\nTitle=Start-up benchmark\nSubtitle=128 outlined items\n'
+    printf '[files]\nPlayer=true\n'
+    for k in $(seq 128); do printf 'Item%d=item-number-%d.jpg\n' "$k" "$k"; done
+  } > "$disk/Discora.ini"
+}
+
+# free_display: a display number no X server holds.
+free_display() {
+  local n
+  for n in $(seq 120 199); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then echo ":$n"; return; fi
+  done
+  return 1
+}
+
+# Call load_at_start first; machine_load then prints the one-minute load average at the
+# start and at the end of the run and the core count, and says plainly when either was
+# above half a core per core: timings stretched by other work are no quiet figure.
+load_at_start() { bench_load_start=$(cut -d' ' -f1 /proc/loadavg); }
+machine_load() {
+  local start=${bench_load_start:-} end cores
+  end=$(cut -d' ' -f1 /proc/loadavg)
+  cores=$(nproc)
+  [ -n "$start" ] || start=$end
+  echo "load average ${start} at the start, ${end} at the end, on ${cores} cores"
+  awk -v s="$start" -v e="$end" -v c="$cores" 'BEGIN { if (s > 0.5 * c || e > 0.5 * c)
+    print "NOT A QUIET FIGURE: the load was above half a core per core; read these figures as loaded ones" }'
+}

@@ -1,0 +1,134 @@
+#include "platform/PictureMemory.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/mman.h>
+
+namespace platform {
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+
+std::atomic<qint64> g_limitOverride{0};
+
+// A "Key:   123 kB" line of /proc/meminfo, in bytes; -1 when missing.
+qint64 memInfoBytes(const char *key)
+{
+    std::FILE *f = std::fopen("/proc/meminfo", "re");
+    if (!f)
+        return -1;
+    char line[256];
+    qint64 result = -1;
+    const size_t keyLength = std::strlen(key);
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, key, keyLength) == 0 && line[keyLength] == ':') {
+            result = std::strtoll(line + keyLength + 1, nullptr, 10) * 1024;
+            break;
+        }
+    }
+    std::fclose(f);
+    return result;
+}
+
+qint64 readNumber(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    bool ok = false;
+    const qint64 v = f.readAll().trimmed().toLongLong(&ok);
+    return ok ? v : -1;
+}
+
+// What this process's control group still lets it take; -1 when it sets no limit.
+qint64 cgroupHeadroom()
+{
+    QFile f(QStringLiteral("/proc/self/cgroup"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (!line.startsWith("0::"))
+            continue;
+        const QString dir = QStringLiteral("/sys/fs/cgroup") + QString::fromUtf8(line.mid(3));
+        const qint64 max = readNumber(dir + QStringLiteral("/memory.max")); // "max": no number
+        const qint64 current = readNumber(dir + QStringLiteral("/memory.current"));
+        if (max < 0 || current < 0)
+            return -1;
+        return std::max<qint64>(0, max - current);
+    }
+    return -1;
+}
+
+} // namespace
+
+bool fitsInMemory(qint64 width, qint64 height, qint64 bytesPerPixel)
+{
+    if (width <= 0 || height <= 0 || width > 65535 * 16 || height > 65535 * 16)
+        return false;
+    return width * height * bytesPerPixel <= pictureMemoryLimit();
+}
+
+// A picture buffer of its own mapping, asking for huge pages: a large picture is
+// then faulted in a few hundred steps instead of tens of thousands, which is most
+// of the cost of filling it on many machines. Small pictures use QImage's own.
+QImage allocatePicture(int width, int height)
+{
+    constexpr qsizetype HugeThreshold = 4 * 1024 * 1024;
+    const qsizetype bytesPerLine = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
+    const qsizetype bytes = bytesPerLine * height;
+    if (bytes < HugeThreshold)
+        return QImage(width, height, QImage::Format_RGB888);
+    void *p = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return QImage();
+    madvise(p, size_t(bytes), MADV_HUGEPAGE);
+    struct Mapping
+    {
+        void *address;
+        size_t length;
+    };
+    auto *mapping = new Mapping{p, size_t(bytes)};
+    return QImage(
+        static_cast<uchar *>(p), width, height, bytesPerLine, QImage::Format_RGB888,
+        [](void *info) {
+            auto *m = static_cast<Mapping *>(info);
+            munmap(m->address, m->length);
+            delete m;
+        },
+        mapping);
+}
+
+qint64 pictureMemoryLimit()
+{
+    if (const qint64 o = g_limitOverride.load())
+        return o;
+    qint64 available = memInfoBytes("MemAvailable");
+    const qint64 group = cgroupHeadroom();
+    if (group >= 0 && (available < 0 || group < available))
+        available = group;
+    if (available < 0)
+        return 2048 * MiB; // no way to ask: a limit no photo reaches
+    // The rest of the program and the system keep a quarter, at least 128 MiB.
+    return std::max<qint64>(0, available - std::max<qint64>(available / 4, 128 * MiB));
+}
+
+PictureMemoryLimitOverride::PictureMemoryLimitOverride(qint64 bytes)
+    : m_previous(g_limitOverride.exchange(bytes))
+{
+}
+
+PictureMemoryLimitOverride::~PictureMemoryLimitOverride()
+{
+    g_limitOverride.store(m_previous);
+}
+
+} // namespace platform

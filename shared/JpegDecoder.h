@@ -1,0 +1,20 @@
+#pragma once
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+
+namespace suite {
+
+// The JPEG reduction for a picture drawn at target: 8, 4 or 2 for the smallest
+// eighth, quarter or half whose size (rounded up) still covers target in both
+// directions, else 1.
+int jpegReduction(QSize picture, QSize target);
+
+// Decodes the JPEG file at path into out (24-bit) at best quality, reduced for target
+// when one is given. False, out untouched, when the file cannot be read or decoded,
+// does not fit in memory, or *stop turned true meanwhile (checked between rows).
+bool decodeJpeg(const QString &path, QImage &out, QSize target, const std::atomic<bool> *stop = nullptr);
+
+} // namespace suite
