@@ -9,6 +9,7 @@
 #include "platform/GamepadInput.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/SdlLibrary.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -174,6 +175,8 @@ void TfMain::ReadConfig()
     m_subtitleGap = m_start.screen.subtitleGap + m_cfg.subtitleOffset;
     setItemsGap(m_start.screen.itemsGap);
     m_sound->setSoundFile(m_cfg.soundFile);
+    if (!m_cfg.soundFile.isEmpty())
+        platform::preloadSdlMixer();
 
     registerFontFile(m_cfg.itemsFontFile);
     registerFontFile(m_cfg.titleFontFile);

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QList>
 #include <cmath>
+#include <future>
+#include <mutex>
 
 namespace platform {
 
@@ -50,6 +52,14 @@ void installFontSubstitutes()
     // Qt keeps each stand-in once, however often it is inserted.
     for (const auto &p : pairs)
         QFont::insertSubstitution(QString::fromLatin1(p.family), QString::fromLatin1(p.standIn));
+}
+
+void startFontDatabase()
+{
+    // The database is safe to use from any thread; waited for at exit.
+    static std::once_flag started;
+    static std::future<void> reading;
+    std::call_once(started, [] { reading = std::async(std::launch::async, [] { QFontDatabase::families(); }); });
 }
 
 bool screenFontInstalled(const QString &family)

@@ -13,6 +13,10 @@ bool removeFontResource(const QString &path);
 // drawn with their metric-compatible stand-ins wherever they are not installed.
 void installFontSubstitutes();
 
+// Starts reading the system's fonts on a worker thread, so that the first text to be
+// measured finds them read (it waits for the rest otherwise). Once per process.
+void startFontDatabase();
+
 // Whether text in this family can be shown in its own face or in the stand-in put
 // in its place ("is Arial among the screen fonts"); the stand-ins are put in place
 // first if they are not yet.

@@ -35,6 +35,7 @@ void prepareProgram(const QIcon &icon)
             addFontResource(fonts.filePath(name));
     }
     installFontSubstitutes();
+    startFontDatabase();
     QApplication::setWindowIcon(icon);
 }
 
