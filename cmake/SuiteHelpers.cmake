@@ -1,17 +1,19 @@
-# suite_add_layer(NAME DIR LIBS...): a static library of every .cpp in DIR except main.cpp.
+# suite_add_layer(NAME DIR LIBS...): a static library of every .cpp in DIR except the
+# program's entry point, AppMain.cpp (not main.cpp: it would clash with Main.cpp on a
+# file system that ignores case).
 function(suite_add_layer name)
   cmake_parse_arguments(L "" "" "LIBS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
                                      ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-  list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER _src EXCLUDE REGEX "/AppMain\\.cpp$")
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_LIBS})
 endfunction()
 
-# suite_add_program(NAME LAYER): the executable from main.cpp, linked to its layer.
+# suite_add_program(NAME LAYER): the executable from AppMain.cpp, linked to its layer.
 function(suite_add_program name layer)
-  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/AppMain.cpp)
   target_link_libraries(${name} PRIVATE ${layer})
   # A disk's runtime lies beside the program. DT_RPATH rather than RUNPATH: it also
   # serves the libraries' own dependencies and the plugins Qt opens; where the folder

@@ -66,7 +66,6 @@ public:
     PaintedPicture *imgSound() const { return m_imgSound; }
     PaintedPicture *imgNoSound() const { return m_imgNoSound; }
     QFrame *pnlAbout() const { return m_pnlAbout; }
-    const TOutlineLabels &subtitleOutline() const { return m_subtitleOutline; }
     const TOutlineLabels &exitOutline() const { return m_exitOutline; }
 
     QStringList stateLines() const override;

@@ -44,7 +44,6 @@ public:
     // Lets keys, a remote's arrows and gamepad buttons move the hover over the
     // clickable items and the others given (exit, back...), and click the hovered one.
     void enableNavigation(const QList<PaintedLabel *> &others);
-    bool navigationEnabled() const { return m_navigation; }
 
     // Every label of the page (items, title, special labels), in creation order.
     const QList<PaintedLabel *> &labels() const { return m_labels; }
@@ -172,7 +171,7 @@ private:
     std::future<suite::ImageResult> m_background;
     QList<PaintedLabel *> m_items{nullptr};     // index 0 unused
     QList<PaintedPicture *> m_bullets{nullptr}; // index 0 unused; null where none
-    std::array<TOutlineLabels, 129> m_outlines{};
+    std::array<TOutlineLabels, kMaxItems + 1> m_outlines{};
     TOutlineLabels m_titleOutline;
     int m_itemsGap = 0;
     int m_maxItemWidth = 0;

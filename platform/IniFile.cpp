@@ -6,6 +6,11 @@
 
 namespace platform {
 
+namespace {
+// Read of a configuration file; what lies beyond is no configuration anyone wrote.
+constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
+} // namespace
+
 std::optional<qint32> parseInteger(const QString &text)
 {
     QStringView s(text);
@@ -57,7 +62,7 @@ IniFile::IniFile(const QString &path, int valueCap)
     if (QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly)) {
         m_exists = true;
         // A configuration file is small; refuse to hold more than a few MiB of one.
-        parse(f.read(8 * 1024 * 1024));
+        parse(f.read(kMaxFileBytes));
     }
 }
 
@@ -70,18 +75,8 @@ IniFile IniFile::withLines(const QString &path, int valueCap)
     QFile f(path);
     if (QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly)) {
         ini.m_exists = true;
-        ini.parse(f.read(8 * 1024 * 1024));
+        ini.parse(f.read(kMaxFileBytes));
     }
-    return ini;
-}
-
-IniFile IniFile::withLinesFromText(const QByteArray &bytes, int valueCap)
-{
-    IniFile ini;
-    ini.m_exists = true;
-    ini.m_cap = valueCap;
-    ini.m_keepLines = true;
-    ini.parse(bytes);
     return ini;
 }
 

@@ -38,7 +38,6 @@ public:
         QString value;   // as written after "=", before any trimming
     };
     static IniFile withLines(const QString &path, int valueCap = kMenuValueCap);
-    static IniFile withLinesFromText(const QByteArray &bytes, int valueCap = kMenuValueCap);
     // Every section header, key and unreadable line in file order, repeated keys
     // included; comments and blank lines left out. Empty unless kept.
     const QList<Line> &lines() const { return m_lines; }

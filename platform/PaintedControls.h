@@ -26,7 +26,7 @@ namespace platform {
 //   bringToFront()            puts it in front of its siblings
 //   visible() / setVisible()  its own flag (true from creation), whether or not the
 //                             window is shown yet
-//   setLeft() / setTop()      place; size, cursor, tool tip are QWidget's own
+// Place, size, cursor and tool tip are QWidget's own.
 class PaintedControl : public QWidget
 {
     Q_OBJECT
@@ -41,12 +41,9 @@ public:
     void setOnClick(Handler handler) { m_onClick = std::move(handler); }
     void setOnMouseMove(Handler handler) { m_onMouseMove = std::move(handler); }
     bool hasOnClick() const { return bool(m_onClick); }
-    bool hasOnMouseMove() const { return bool(m_onMouseMove); }
 
     void bringToFront() { raise(); }
     bool visible() const { return !isHidden(); }
-    void setLeft(int left) { move(left, y()); }
-    void setTop(int top) { move(x(), top); }
 
     // What a click or a move does, as the mouse would trigger it (also for tests).
     void click();
@@ -97,7 +94,6 @@ public:
     TColor color() const { return m_color; }
     void setColor(TColor colour);
 
-    bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool on);
     // Left, right or centre (Qt::AlignLeft / AlignRight / AlignHCenter). A right-aligned
     // auto-sized label keeps its right edge when its text changes width.
@@ -147,7 +143,6 @@ public:
 
     PaintedOutline(QWidget *parent, const PaintedLabel &label, TColor colour);
 
-    const PaintedLabel *label() const { return m_label; }
     // The caption the copies show (the label's).
     QString text() const;
     TColor fontColor() const { return m_fontColor; }
@@ -185,7 +180,6 @@ public:
     const QImage &picture() const { return m_picture; }
     void setPicture(QImage picture);
 
-    bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool on);
     bool stretch() const { return m_stretch; }
     void setStretch(bool on);

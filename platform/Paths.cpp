@@ -19,13 +19,6 @@ QString toFsPath(const QString &path)
     return p;
 }
 
-QString absoluteFsPath(const QString &path)
-{
-    if (path.isEmpty())
-        return QString();
-    return QDir::current().absoluteFilePath(toFsPath(path));
-}
-
 bool isFolder(const QString &path)
 {
     struct stat st;

@@ -7,9 +7,6 @@ namespace platform {
 // the file system every "\" becomes "/".
 QString toFsPath(const QString &path);
 
-// toFsPath(path) made absolute against the current folder.
-QString absoluteFsPath(const QString &path);
-
 // The folder of the running program, with a trailing "/"; right also when the
 // program was started through the dynamic loader. Usable before the application
 // object exists.

@@ -14,18 +14,8 @@ export HOME="$E2E_TMP/home"
 mkdir -p "$HOME/Desktop"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
 title="Discora sample disk"
-state="$E2E_TMP/state"
 audio="$E2E_TMP/audio.raw"
 
-wait_state() { # FILE PATTERN [SECONDS]
-  for _ in $(seq $(( ${3:-20} * 10 ))); do grep -q -- "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
-  echo "--- state:"; cat "$1" 2>/dev/null; return 1
-}
-click_label() { # CAPTION
-  local x y w h
-  read -r _ _ x y w h _ < <(grep '^label' "$state" | grep -F -- " $1" | head -n1) || fail "no label '$1'"
-  click_at $(( x + w / 2 )) $(( y + h / 2 ))
-}
 # non_silent FILE: the 16-bit samples in the file are not all (near) silence. awk reads
 # to the end: od must not die of a closed pipe.
 non_silent() {
@@ -34,18 +24,18 @@ non_silent() {
 }
 
 cd /tmp
-start_watched menu env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" DISCORA_STATE_FILE="$state" \
+start_watched menu env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" DISCORA_STATE_FILE="$E2E_STATE" \
   bwrap "${FOREIGN[@]}" sh "$STICK/autorun.sh"
-wait_state "$state" 'painted yes' 30 || { cat "$E2E_TMP/menu.err"; fail "the menu did not come up from autorun.sh"; }
+wait_state 'painted yes' 30 || { cat "$E2E_TMP/menu.err"; fail "the menu did not come up from autorun.sh"; }
 wait_window "$title" 10 >/dev/null || fail "no menu window"
-grep -q "^label 0 .* $title\$" "$state" || fail "the title is not shown"
-wait_state "$state" 'sound on playing' || fail "the background music did not start"
-sleep 0.3
+grep -q "^label 0 .* $title\$" "$E2E_STATE" || fail "the title is not shown"
+wait_state 'sound on playing' 30 || fail "the background music did not start"
+# Painted once the background and the title picture show where they belong.
+background_shown() { bg=$(pixel 512 8); bg=${bg,,}; [ "$bg" != 101830 ] && [ "$bg" != 000000 ]; }
+title_picture_shown() { disc=$(pixel 275 123); disc=${disc,,}; [ "${disc:0:2}" \> "b0" ]; }
+wait_until 10 background_shown || fail "the background picture is not shown ($bg)"
+wait_until 10 title_picture_shown || fail "the title picture is not shown ($disc)"
 shot "$SUITE_BUILD_DIR/e2e-portable-disk.png"
-bg=$(pixel 512 8); bg=${bg,,}
-[ "$bg" != 101830 ] && [ "$bg" != 000000 ] || fail "the background picture is not shown ($bg)"
-disc=$(pixel 275 123); disc=${disc,,}
-[ "${disc:0:2}" \> "b0" ] || fail "the title picture is not shown ($disc)"
 for _ in $(seq 30); do non_silent "$audio" && break; sleep 0.5; done
 non_silent "$audio" || fail "the MIDI music is silent: the bundled sound font was not used"
 pass "autorun.sh shows the menu with background, title and MIDI music on a foreign desktop"
@@ -53,24 +43,20 @@ pass "autorun.sh shows the menu with background, title and MIDI music on a forei
 # A picture item starts Glimpo, a file without its executable bit.
 click_label "Sunset (full screen)"
 wait_window Glimpo 20 >/dev/null || { cat "$E2E_TMP/menu.err"; fail "Glimpo did not open the picture"; }
-sleep 0.5
-[ "$(pixel 512 384)" != "000000" ] || fail "Glimpo shows no picture"
+wait_pixel_not 512 384 000000 || fail "Glimpo shows no picture"
 key Escape
 wait_gone Glimpo || fail "Escape did not close Glimpo"
 pass "a picture item opens Glimpo from the stick"
 
 # The install item starts Tarvik, which installs below the fresh home.
 click_label "Install on this computer"
-win=$(wait_window "$title Setup" 20) || { cat "$E2E_TMP/menu.err"; fail "the installer did not open"; }
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$win")"
-click_at $(( X + 100 )) $(( Y + 85 ))
-key Return
+TARVIK_WIN=$(wait_window "$title Setup" 20) || { cat "$E2E_TMP/menu.err"; fail "the installer did not open"; }
+TARVIK=$(xdotool getwindowpid "$TARVIK_WIN")
+tarvik_accept
 dest="$HOME/$title"
 launcher="$HOME/Desktop/$title.desktop"
 wait_file "$launcher" 90 || fail "the installer wrote no launcher"
-sleep 0.5
-key Return   # the outcome message
+tarvik_finish "$title"
 wait_gone "$title Setup" 10 || fail "the installer did not end"
 for p in Discora Glimpo Tintora Tarvik; do
   [ -x "$dest/$p" ] || fail "the installed $p is not executable"
@@ -81,9 +67,9 @@ pass "Tarvik installs the disk with runnable programs"
 # The installed launcher, as a desktop starts it, starts the installed menu.
 exec_line=$(sed -n 's/^Exec=//p' "$launcher")
 path_line=$(sed -n 's/^Path=//p' "$launcher")
-state2="$E2E_TMP/state2"
-start_watched installed env SDL_AUDIODRIVER=dummy DISCORA_STATE_FILE="$state2" \
+E2E_STATE="$E2E_TMP/state2"
+start_watched installed env SDL_AUDIODRIVER=dummy DISCORA_STATE_FILE="$E2E_STATE" \
   bwrap "${FOREIGN[@]}" sh -c "cd \"\$1\" && eval \"\$2\"" sh "${path_line:-/}" "$exec_line"
-wait_state "$state2" 'painted yes' 30 || { cat "$E2E_TMP/installed.err"; fail "the launcher did not start the menu"; }
+wait_state 'painted yes' 30 || { cat "$E2E_TMP/installed.err"; fail "the launcher did not start the menu"; }
 pgrep -f "$dest/Discora" >/dev/null || fail "the menu that runs is not the installed one"
 pass "the installed launcher starts the installed menu"

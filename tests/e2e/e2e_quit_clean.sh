@@ -7,17 +7,15 @@ source "$(dirname "$0")/lib.sh"
 start_x 1280x800
 copy_disk
 cd "$DISK"
-state="$E2E_TMP/state"
 # Without it Qt warns at start-up, which would end the run before it began.
 export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 for sig in TERM INT; do
-  rm -f "$state"
-  QT_FATAL_WARNINGS=1 DISCORA_STATE_FILE="$state" start_watched discora "$DISK/Discora"
+  rm -f "$E2E_STATE"
+  QT_FATAL_WARNINGS=1 DISCORA_STATE_FILE="$E2E_STATE" start_watched discora "$DISK/Discora"
   wait_window 'Discora sample disk' 15 "$WATCHED" >/dev/null || fail "no menu window"
-  for _ in $(seq 100); do grep -q 'sound on playing' "$state" 2>/dev/null && break; sleep 0.1; done
-  grep -q 'sound on playing' "$state" || fail "the menu's sound did not start"
+  wait_state 'sound on playing' || fail "the menu's sound did not start"
   kill -s "$sig" "$WATCHED"
   wait_exit "$WATCHED" 5 || fail "Discora still runs 5 s after SIG$sig"
   ended=$(how_ended discora)

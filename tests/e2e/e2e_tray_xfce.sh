@@ -13,30 +13,8 @@ xfconfd=$(ls /usr/lib/*/xfce4/xfconf/xfconfd 2>/dev/null | head -n1)
 [ -x "$xfconfd" ] || fail "xfconfd is not installed"
 start_x 1024x768
 
-# A private session bus: no service folders, so nothing is started on demand.
-mkdir -p "$E2E_TMP/bus" "$E2E_TMP/config/xfce4/xfconf/xfce-perchannel-xml" "$E2E_TMP/runtime"
-chmod 700 "$E2E_TMP/runtime"
-cat > "$E2E_TMP/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$E2E_TMP/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --config-file="$E2E_TMP/bus.conf" --nofork --print-address=1 >"$E2E_TMP/bus.address" 2>/dev/null &
-E2E_PIDS+=($!)
-wait_file "$E2E_TMP/bus.address" 10 || true
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus.address")
-[ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "the private session bus did not start"
-export DBUS_SESSION_BUS_ADDRESS
-unset SESSION_MANAGER
+start_session_bus
+mkdir -p "$E2E_TMP/config/xfce4/xfconf/xfce-perchannel-xml"
 export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache" XDG_DATA_HOME="$E2E_TMP/data"
 export XDG_RUNTIME_DIR="$E2E_TMP/runtime" NO_AT_BRIDGE=1 GTK_A11Y=none GIO_USE_VFS=local
 
