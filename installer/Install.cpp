@@ -43,6 +43,23 @@ QStringList subFolders(const QString &folder)
     return out;
 }
 
+// The mount table writes blanks, tabs, newlines and backslashes as a backslash and
+// three octal digits.
+QByteArray unescapeMountPoint(const QByteArray &field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const auto octal = [&](qsizetype k) { return k < field.size() && field[k] >= '0' && field[k] <= '7'; };
+        if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            out += char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
 // False only when the desktop launcher could not be written: the applications menu's
 // entry is a courtesy for desktops that show no icons, and its failure is no failed icon.
 bool writeLaunchers(const QString &title, const QString &d)
@@ -203,18 +220,14 @@ QStringList mountedVolumes(const QStringList &roots)
         int n = 0;
         for (const QByteArray &line : table.readAll().split('\n')) {
             const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() > 4) {
-                QByteArray point = fields.at(4);
-                // Blanks and the like are written as octal escapes.
-                static const QRegularExpression escape(QStringLiteral("\\\\([0-7]{3})"));
-                QString text = QString::fromUtf8(point);
-                QRegularExpressionMatch m;
-                while ((m = escape.match(text)).hasMatch())
-                    text.replace(m.capturedStart(), 4, QChar(m.captured(1).toInt(nullptr, 8)));
-                mountOrder.insert(text, ++n);
-            }
+            if (fields.size() > 4)
+                mountOrder.insert(QFile::decodeName(unescapeMountPoint(fields.at(4))), ++n);
         }
     }
+    // The mount roots themselves are no volumes (/media/$USER lies in /media).
+    QSet<QString> seen;
+    for (const QString &root : roots)
+        seen.insert(QFileInfo(root).canonicalFilePath());
     struct Candidate
     {
         QString path;
@@ -222,7 +235,6 @@ QStringList mountedVolumes(const QStringList &roots)
         qint64 time; // change time in nanoseconds
     };
     QList<Candidate> found;
-    QSet<QString> seen;
     for (const QString &root : roots) {
         for (const QString &folder : subFolders(root)) {
             const QString real = QFileInfo(folder).canonicalFilePath();

@@ -4,6 +4,7 @@
 #include "menu/Main.h"
 #include "menu/ShowText.h"
 #include "menu/StateFile.h"
+#include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/ProgramStart.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Discora"));
     platform::prepareProgram(platform::programIcon(QStringLiteral("discora")));
+    const platform::FontDatabaseReader fonts;
     const std::optional<discora::MenuStart> start = discora::startUp(platform::programFolder());
     if (!start)
         return 1;

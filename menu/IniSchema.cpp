@@ -6,10 +6,8 @@ namespace discora::ini {
 
 namespace {
 
-// Keys the menu reads in "general"; an album section repeats the look keys with
-// the differences of albumKeys.
-const KeySpec generalKeys[] = {
-    {"Adjust font size to screen resolution", Kind::Flag},
+// The look keys both pages read, the main window in "general", an album in its own section.
+const KeySpec pageLookKeys[] = {
     {"Items separation offset", Kind::Integer},
     {"Items font color", Kind::Colour},
     {"Items font hover color", Kind::Colour},
@@ -18,83 +16,55 @@ const KeySpec generalKeys[] = {
     {"Items font file", Kind::Text},
     {"Title font color", Kind::Colour},
     {"Title font size", Kind::Integer},
+    {"Special items font color", Kind::Colour},
+    {"Special items font hover color", Kind::Colour},
+    {"Background color", Kind::Colour},
+    {"Title font name", Kind::Text},
+    {"Title font file", Kind::Text},
+    {"Items font bold", Kind::Flag},
+    {"Items font italic", Kind::Flag},
+    {"Title font italic", Kind::Flag},
+    {"Show title", Kind::Flag},
+    {"Text window font size", Kind::Integer},
+    {"Text window font color", Kind::Colour},
+    {"Text window font name", Kind::Text},
+    {"Number of items", Kind::Count},
+    {"Items outline color", Kind::Colour},
+    {"Title outline color", Kind::Colour},
+    {"Special items outline color", Kind::Colour},
+    {"Title outline width", Kind::Width},
+    {"Items outline width", Kind::Width},
+    {"Title outline", Kind::Flag},
+    {"Items outline", Kind::Flag},
+    {"Expand background image", Kind::Flag},
+    {"Mosaic background image", Kind::Flag},
+    {"Use bullets", Kind::Flag},
+    {"Transparent bullets", Kind::Flag},
+};
+
+// What "general" has besides them.
+const KeySpec generalOnlyKeys[] = {
+    {"Title font bold", Kind::Flag},
+    {"Adjust font size to screen resolution", Kind::Flag},
     {"Subtitle font color", Kind::Colour},
     {"Subtitle font size", Kind::Integer},
     {"Subtitle position offset", Kind::Integer},
     {"Additional item font size", Kind::Integer},
     {"Exit item font size", Kind::Integer},
-    {"Special items font color", Kind::Colour},
-    {"Special items font hover color", Kind::Colour},
-    {"Background color", Kind::Colour},
-    {"Title font name", Kind::Text},
-    {"Title font file", Kind::Text},
-    {"Items font bold", Kind::Flag},
-    {"Items font italic", Kind::Flag},
-    {"Title font bold", Kind::Flag},
-    {"Title font italic", Kind::Flag},
     {"Additional item font bold", Kind::Flag},
     {"Additional item font italic", Kind::Flag},
     {"Exit item font bold", Kind::Flag},
     {"Exit item font italic", Kind::Flag},
-    {"Show title", Kind::Flag},
     {"Additional item fixed position", Kind::Flag},
     {"Background sound", Kind::Text},
     {"Information", Kind::Text},
-    {"Text window font size", Kind::Integer},
-    {"Text window font color", Kind::Colour},
-    {"Text window font name", Kind::Text},
     {"Text window font file", Kind::Text},
-    {"Number of items", Kind::Count},
-    {"Items outline color", Kind::Colour},
-    {"Title outline color", Kind::Colour},
-    {"Special items outline color", Kind::Colour},
-    {"Title outline width", Kind::Width},
-    {"Items outline width", Kind::Width},
-    {"Title outline", Kind::Flag},
-    {"Items outline", Kind::Flag},
-    {"Expand background image", Kind::Flag},
-    {"Mosaic background image", Kind::Flag},
     {"Transparent title image", Kind::Flag},
-    {"Use bullets", Kind::Flag},
-    {"Transparent bullets", Kind::Flag},
     {"Keyboard navigation", Kind::Flag},
 };
 
-const KeySpec albumKeys[] = {
-    {"Items separation offset", Kind::Integer},
-    {"Items font color", Kind::Colour},
-    {"Items font hover color", Kind::Colour},
-    {"Items font size", Kind::Integer},
-    {"Items font name", Kind::Text},
-    {"Items font file", Kind::Text},
-    {"Title font color", Kind::Colour},
-    {"Title font size", Kind::Integer},
-    {"Special items font color", Kind::Colour},
-    {"Special items font hover color", Kind::Colour},
-    {"Background color", Kind::Colour},
-    {"Title font name", Kind::Text},
-    {"Title font file", Kind::Text},
-    {"Items font bold", Kind::Flag},
-    {"Items font italic", Kind::Flag},
-    {"Title font bool", Kind::Flag}, // the album's title-bold flag has this name
-    {"Title font italic", Kind::Flag},
-    {"Show title", Kind::Flag},
-    {"Text window font size", Kind::Integer},
-    {"Text window font color", Kind::Colour},
-    {"Text window font name", Kind::Text},
-    {"Number of items", Kind::Count},
-    {"Items outline color", Kind::Colour},
-    {"Title outline color", Kind::Colour},
-    {"Special items outline color", Kind::Colour},
-    {"Title outline width", Kind::Width},
-    {"Items outline width", Kind::Width},
-    {"Title outline", Kind::Flag},
-    {"Items outline", Kind::Flag},
-    {"Expand background image", Kind::Flag},
-    {"Mosaic background image", Kind::Flag},
-    {"Use bullets", Kind::Flag},
-    {"Transparent bullets", Kind::Flag},
-};
+// The album's title-bold flag has always had this name.
+const KeySpec albumOnlyKeys[] = {{"Title font bool", Kind::Flag}};
 
 const KeySpec filesKeys[] = {{"Player", Kind::Text}, {"Additional", Kind::Text}};
 const KeySpec captionsKeys[] = {
@@ -136,11 +106,11 @@ SectionName classifySection(const QString &name)
 QList<KeySpec> keysOf(SectionKind kind)
 {
     switch (kind) {
-    case SectionKind::General: return specs(generalKeys);
+    case SectionKind::General: return specs(pageLookKeys) + specs(generalOnlyKeys);
     case SectionKind::Files: return specs(filesKeys);
     case SectionKind::Captions: return specs(captionsKeys);
     case SectionKind::Images: return specs(imagesKeys);
-    case SectionKind::Album: return specs(albumKeys);
+    case SectionKind::Album: return specs(pageLookKeys) + specs(albumOnlyKeys);
     case SectionKind::AlbumFiles: return specs(albumFilesKeys);
     case SectionKind::AlbumCaptions: return specs(albumCaptionsKeys);
     case SectionKind::AlbumImages: return specs(albumImagesKeys);

@@ -9,6 +9,7 @@
 #include "platform/GamepadInput.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/SdlLibrary.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -152,11 +153,27 @@ void TfMain::FormCreate()
 
     if (m_cfg.keyboardNavigation) {
         enableNavigation({m_lblAdditional, m_lblExit});
-        // Buttons arrive as keys wherever the user is: this page, an album, the text window.
-        m_gamepad = std::make_unique<platform::GamepadInput>();
-        connect(m_gamepad.get(), &platform::GamepadInput::keyPressed, this, &platform::sendKeyToActiveWindow);
+        // The game controllers follow the first frame (eventFilter).
     }
     describeMainWindow(*this);
+}
+
+// Controllers are looked for once the first frame is painted: opening SDL costs the
+// start about a tenth, and nobody presses a button before seeing the menu.
+bool TfMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // The base first: what it queues on the first paint (the state) comes before.
+    const bool handled = MenuPage::eventFilter(watched, event);
+    if (watched == canvas() && event->type() == QEvent::Paint && m_cfg.keyboardNavigation && !m_gamepad) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_gamepad)
+                return;
+            // Buttons arrive as keys wherever the user is: this page, an album, the text window.
+            m_gamepad = std::make_unique<platform::GamepadInput>();
+            connect(m_gamepad.get(), &platform::GamepadInput::keyPressed, this, &platform::sendKeyToActiveWindow);
+        }, Qt::QueuedConnection);
+    }
+    return handled;
 }
 
 void TfMain::applyLook(PaintedLabel &label, int points, const QString &font, const FontStyle &style, TColor colour)
@@ -174,6 +191,8 @@ void TfMain::ReadConfig()
     m_subtitleGap = m_start.screen.subtitleGap + m_cfg.subtitleOffset;
     setItemsGap(m_start.screen.itemsGap);
     m_sound->setSoundFile(m_cfg.soundFile);
+    if (!m_cfg.soundFile.isEmpty())
+        platform::preloadSdlMixer();
 
     registerFontFile(m_cfg.itemsFontFile);
     registerFontFile(m_cfg.titleFontFile);

@@ -51,6 +51,7 @@ public:
     // A program is started: the sound stops until the next activation.
     void stopSound();
     bool soundHot() const { return m_soundHot; }
+    // Made once the first frame is painted, when keyboard navigation is on.
     platform::GamepadInput *gamepad() const { return m_gamepad.get(); }
 
     // Controls by their design names, for the layout and for tests.
@@ -89,6 +90,7 @@ protected:
     void FormResize() override;
     const PageConfig &page() const override { return m_cfg; }
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();

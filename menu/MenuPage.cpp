@@ -210,8 +210,8 @@ void MenuPage::startBackground()
     const PageConfig &c = page();
     if (c.backgroundImage.isEmpty() || m_background.valid())
         return;
-    // Stretched, it is drawn at the screen's size; otherwise at its own.
-    const QSize drawnAt = c.expandBackground ? platform::screenGeometry().size() : QSize();
+    // Stretched, it is drawn at the screen's size in device pixels; otherwise at its own.
+    const QSize drawnAt = c.expandBackground ? platform::screenPixelSize() : QSize();
     m_background = std::async(std::launch::async, [file = c.backgroundImage, drawnAt] {
         return suite::decodeImageFile(file, drawnAt);
     });

@@ -52,6 +52,17 @@ void installFontSubstitutes()
         QFont::insertSubstitution(QString::fromLatin1(p.family), QString::fromLatin1(p.standIn));
 }
 
+// The database is safe to use from any thread.
+FontDatabaseReader::FontDatabaseReader()
+    : m_reading(std::async(std::launch::async, [] { QFontDatabase::families(); }))
+{
+}
+
+FontDatabaseReader::~FontDatabaseReader()
+{
+    m_reading.wait();
+}
+
 bool screenFontInstalled(const QString &family)
 {
     installFontSubstitutes();

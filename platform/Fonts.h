@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <future>
+
 namespace platform {
 
 // Makes the fonts of a file available to this process for the run. Results are
@@ -12,6 +14,22 @@ bool removeFontResource(const QString &path);
 // The faces the forms and menu files name (Arial, Times New Roman, Courier New) are
 // drawn with their metric-compatible stand-ins wherever they are not installed.
 void installFontSubstitutes();
+
+// Reads the system's fonts on a worker thread from its construction, so that the
+// first text to be measured finds them read (it waits for the rest otherwise). Its
+// destruction waits for the reading: declare it after the application object, which
+// the reading needs.
+class FontDatabaseReader
+{
+public:
+    FontDatabaseReader();
+    ~FontDatabaseReader();
+    FontDatabaseReader(const FontDatabaseReader &) = delete;
+    FontDatabaseReader &operator=(const FontDatabaseReader &) = delete;
+
+private:
+    std::future<void> m_reading;
+};
 
 // Whether text in this family can be shown in its own face or in the stand-in put
 // in its place ("is Arial among the screen fonts"); the stand-ins are put in place

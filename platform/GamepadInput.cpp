@@ -1,15 +1,23 @@
 #include "platform/GamepadInput.h"
 
+#include "platform/SdlLibrary.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMap>
 #include <QWidget>
 
-#include <SDL.h>
-
 #include <cstdlib>
 
 namespace platform {
+
+namespace {
+// Called only once the constructor has found the library.
+const SdlLibrary &sdl()
+{
+    return *sdlLibrary();
+}
+} // namespace
 
 int keyForPadButton(int sdlButton)
 {
@@ -60,14 +68,16 @@ struct GamepadInput::Controllers
 
 GamepadInput::GamepadInput(QObject *parent) : QObject(parent), m_pads(std::make_unique<Controllers>())
 {
+    if (!sdlLibrary())
+        return;
     // The programs handle SIGINT and SIGTERM themselves.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Without an SDL window SDL would count the program as in the background.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    sdl().SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (sdl().SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return;
     m_started = true;
-    SDL_GameControllerEventState(SDL_ENABLE);
+    sdl().SDL_GameControllerEventState(SDL_ENABLE);
     openAll();
     connect(&m_timer, &QTimer::timeout, this, &GamepadInput::poll);
     m_timer.start(m_pads->open.isEmpty() ? 500 : 20);
@@ -78,8 +88,8 @@ GamepadInput::~GamepadInput()
     if (!m_started)
         return;
     for (SDL_GameController *pad : std::as_const(m_pads->open))
-        SDL_GameControllerClose(pad);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        sdl().SDL_GameControllerClose(pad);
+    sdl().SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 int GamepadInput::openControllers() const
@@ -89,13 +99,13 @@ int GamepadInput::openControllers() const
 
 void GamepadInput::openAll()
 {
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (!SDL_IsGameController(i))
+    for (int i = 0; i < sdl().SDL_NumJoysticks(); ++i) {
+        if (!sdl().SDL_IsGameController(i))
             continue;
-        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+        const SDL_JoystickID id = sdl().SDL_JoystickGetDeviceInstanceID(i);
         if (m_pads->open.contains(id))
             continue;
-        if (SDL_GameController *pad = SDL_GameControllerOpen(i))
+        if (SDL_GameController *pad = sdl().SDL_GameControllerOpen(i))
             m_pads->open.insert(id, pad);
     }
 }
@@ -105,14 +115,14 @@ void GamepadInput::poll()
     if (!m_started)
         return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (sdl().SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
             openAll();
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (SDL_GameController *pad = m_pads->open.take(e.cdevice.which))
-                SDL_GameControllerClose(pad);
+                sdl().SDL_GameControllerClose(pad);
             m_pads->stickHeld.remove(e.cdevice.which);
             m_pads->stick.remove(e.cdevice.which);
             break;

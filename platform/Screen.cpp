@@ -1,5 +1,7 @@
 #include "platform/Screen.h"
 
+#include <QtMath>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -18,6 +20,16 @@ QRect screenGeometry()
         if (QScreen *s = QGuiApplication::primaryScreen())
             return s->geometry();
     return QRect();
+}
+
+QSize screenPixelSize()
+{
+    qreal ratio = 1;
+    if (qGuiApp)
+        if (QScreen *s = QGuiApplication::primaryScreen())
+            ratio = s->devicePixelRatio();
+    const QSize size = screenGeometry().size();
+    return QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
 }
 
 int screenWidth() { return screenGeometry().width(); }

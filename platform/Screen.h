@@ -1,5 +1,6 @@
 #pragma once
 #include <QRect>
+#include <QSize>
 
 namespace platform {
 
@@ -7,6 +8,9 @@ namespace platform {
 int screenWidth();
 int screenHeight();
 QRect screenGeometry();
+// The primary screen's size in device pixels: its size times its scale factor (what a
+// picture drawn over the whole screen needs to be sharp on a high-density screen).
+QSize screenPixelSize();
 
 // While alive, the screen reports this size instead (tests, benchmarks).
 class ScreenOverride

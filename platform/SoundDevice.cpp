@@ -1,6 +1,8 @@
 #include "platform/SoundDevice.h"
 #include "platform/Paths.h"
 
+#include "platform/SdlLibrary.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -9,14 +11,17 @@
 #include <QTimer>
 #include <QtEndian>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <atomic>
 
 namespace platform {
 
 namespace {
+
+// Called only once open() has found the libraries.
+const SdlLibrary &sdl()
+{
+    return *sdlMixerLibrary();
+}
 
 constexpr char kSoundFont[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // MIDI files are small and read whole; refuse absurd sizes.
@@ -103,24 +108,24 @@ bool SdlSoundDevice::openAudio()
         return true;
     // SDL would otherwise turn SIGINT and SIGTERM into a quit event nobody reads,
     // and the program could no longer be ended by them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     static const bool midiReady = [] {
         if (!qEnvironmentVariableIsSet("SDL_SOUNDFONTS")) {
             // A disk's own runtime brings the sound font the machine may lack.
             const QString bundled = runtimeFolder() + QStringLiteral("sf2/TimGM6mb.sf2");
             if (!runtimeFolder().isEmpty() && QFile::exists(bundled))
-                Mix_SetSoundFonts(QFile::encodeName(bundled).constData());
+                sdl().Mix_SetSoundFonts(QFile::encodeName(bundled).constData());
             else if (QFile::exists(QString::fromLatin1(kSoundFont)))
-                Mix_SetSoundFonts(kSoundFont);
+                sdl().Mix_SetSoundFonts(kSoundFont);
         }
-        Mix_Init(MIX_INIT_MID);
+        sdl().Mix_Init(MIX_INIT_MID);
         return true;
     }();
     Q_UNUSED(midiReady);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 2048) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdl().Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 2048) != 0) {
+        sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     m_audioOpen = true;
@@ -131,14 +136,16 @@ void SdlSoundDevice::closeAudio()
 {
     if (!m_audioOpen)
         return;
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().Mix_CloseAudio();
+    sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_audioOpen = false;
 }
 
 bool SdlSoundDevice::open(const QString &path, SoundType type)
 {
     close();
+    if (!sdlMixerLibrary())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -155,21 +162,21 @@ bool SdlSoundDevice::open(const QString &path, SoundType type)
         if (!isStandardMidi(bytes))
             return false;
         m_midiBytes = bytes;
-        source = SDL_RWFromConstMem(m_midiBytes.constData(), int(m_midiBytes.size()));
+        source = sdl().SDL_RWFromConstMem(m_midiBytes.constData(), int(m_midiBytes.size()));
     } else {
         file.close();
-        source = SDL_RWFromFile(QFile::encodeName(path).constData(), "rb");
+        source = sdl().SDL_RWFromFile(QFile::encodeName(path).constData(), "rb");
     }
     if (!source) {
         m_midiBytes.clear();
         return false;
     }
     if (!openAudio()) {
-        SDL_RWclose(source);
+        sdl().SDL_RWclose(source);
         m_midiBytes.clear();
         return false;
     }
-    m_music = Mix_LoadMUSType_RW(source, type == SoundType::Wave ? MUS_WAV : MUS_MID, 1);
+    m_music = sdl().Mix_LoadMUSType_RW(source, type == SoundType::Wave ? MUS_WAV : MUS_MID, 1);
     if (!m_music) {
         m_release.start();
         m_midiBytes.clear();
@@ -185,8 +192,8 @@ bool SdlSoundDevice::play(QObject *receiver, SoundNotify notify)
     const quint64 play = ++m_lastPlay;
     m_pending.insert(play, {receiver, std::move(notify)});
     m_activePlay.store(play);
-    Mix_HookMusicFinished(&SdlSoundDevice::musicFinished);
-    if (Mix_PlayMusic(m_music, 0) != 0) {
+    sdl().Mix_HookMusicFinished(&SdlSoundDevice::musicFinished);
+    if (sdl().Mix_PlayMusic(m_music, 0) != 0) {
         m_activePlay.store(0);
         m_pending.remove(play);
         return false;
@@ -200,8 +207,8 @@ void SdlSoundDevice::close()
     if (const quint64 play = m_activePlay.exchange(0))
         post(play, SoundNotifyAborted);
     if (m_music) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(m_music);
+        sdl().Mix_HaltMusic();
+        sdl().Mix_FreeMusic(m_music);
         m_music = nullptr;
     }
     m_midiBytes.clear();

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -89,9 +90,9 @@ void TfMain::FormCreate(const QStringList &arguments)
     imgClose->setVisible(!args.noClose);
     if (args.files.isEmpty() || !m_loader)
         return;
-    // Stretched, the picture is only ever drawn at the screen's size; centred, it
-    // is drawn whole.
-    const QSize target = m_stretch ? platform::screenGeometry().size() : QSize();
+    // Stretched, the picture is only ever drawn at the screen's size in device
+    // pixels; centred, it is drawn whole.
+    const QSize target = m_stretch ? platform::screenPixelSize() : QSize();
     m_loading = std::thread([this, files = args.files, target] { loadFiles(files, target); });
 }
 
@@ -170,15 +171,24 @@ void TfMain::paintEvent(QPaintEvent *event)
     }
     if (m_stretch) {
         // Bands of the stretched picture, made as they are painted: a window-sized
-        // copy would cost memory for a picture that is painted about once.
-        if (m_stretched.size() != target.size())
-            m_stretched = Resampler(m_picture, target.size());
-        constexpr int Band = 32;
+        // copy would cost memory for a picture that is painted about once. They are
+        // made in device pixels, so a high-density screen shows every pixel sharp.
+        const qreal ratio = devicePixelRatioF();
+        const auto toDevice = [ratio](const QRect &r) {
+            return QRect(QPoint(qFloor(r.left() * ratio), qFloor(r.top() * ratio)),
+                         QPoint(qCeil((r.right() + 1) * ratio) - 1, qCeil((r.bottom() + 1) * ratio) - 1));
+        };
+        const QRect deviceTarget = toDevice(target);
+        if (m_stretched.size() != deviceTarget.size())
+            m_stretched = Resampler(m_picture, deviceTarget.size());
+        const int band = qCeil(32 * ratio);
         for (const QRect &r : event->region()) {
-            const QRect part = r & target;
-            for (int y = part.top(); y <= part.bottom(); y += Band) {
-                const QRect band(part.left(), y, part.width(), std::min(Band, part.bottom() - y + 1));
-                p.drawImage(band.topLeft(), m_stretched.render(band.translated(-target.topLeft())));
+            const QRect part = toDevice(r & target) & deviceTarget;
+            for (int y = part.top(); y <= part.bottom(); y += band) {
+                const QRect piece(part.left(), y, part.width(), std::min(band, part.bottom() - y + 1));
+                QImage pixels = m_stretched.render(piece.translated(-deviceTarget.topLeft()));
+                pixels.setDevicePixelRatio(ratio);
+                p.drawImage(QPointF(piece.topLeft()) / ratio, pixels);
             }
         }
         return;

@@ -18,3 +18,7 @@ for n in discora glimpo tintora tarvik; do
 done
 [ -f "$prefix/share/discora/sample-disk/Discora.ini" ] || fail "the sample disk is not installed"
 pass "programs, launchers, icons and sample disk installed under the prefix"
+meta="$prefix/share/metainfo/org.discora.Discora.metainfo.xml"
+[ -f "$meta" ] || fail "no AppStream metainfo installed"
+appstreamcli validate --no-net "$meta" >"$E2E_TMP/meta.out" 2>&1 || { cat "$E2E_TMP/meta.out"; fail "the metainfo is not valid"; }
+pass "AppStream metainfo installed and valid"

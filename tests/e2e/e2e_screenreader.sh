@@ -15,9 +15,11 @@ done
 start_x 1280x800
 copy_disk
 
+# The accessibility bus lands in the session's runtime folder, so it goes with the run.
 start_session_bus
+# Given the bus's address directly, Qt 6.4 connects but never joins the registry.
 unset AT_SPI_BUS_ADDRESS
-# The accessibility bus lands in the runtime folder, so it goes with the run.
+export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache" XDG_DATA_HOME="$E2E_TMP/data"
 export GSETTINGS_BACKEND=memory GIO_USE_VFS=local
 
 # The accessibility bus and its registry, as a desktop session starts them.
@@ -30,8 +32,8 @@ for _ in $(seq 100); do a11y_bus | grep -q unix: && break; sleep 0.1; done
 a11y_bus | grep -q unix: || { cat "$E2E_TMP/launcher.log"; fail "the accessibility bus did not start"; }
 
 reader() { "$python" "$SUITE_SOURCE_DIR/tests/e2e/screenreader.py" "$@"; }
-# wait_focus PATTERN: the reader's latest focus matches within a few seconds.
-wait_focus() {
+# wait_reader_focus PATTERN: the reader's latest focus matches within a few seconds.
+wait_reader_focus() {
   for _ in $(seq 100); do
     tail -n1 "$E2E_TMP/focus.log" | grep -qF -- "$1" && return 0
     sleep 0.1
@@ -83,13 +85,13 @@ pass "the menu reads as its window shows it: every item by its caption and role"
 E2E_PIDS+=($!)
 wait_file "$E2E_TMP/focus.log" 10 || fail "the focus could not be watched"
 key Down
-wait_focus "page tab 'Picture album'" || fail "the first Down did not bring the reader to the first item"
+wait_reader_focus "page tab 'Picture album'" || fail "the first Down did not bring the reader to the first item"
 key Down
-wait_focus "link 'Read me'" || fail "the reader's focus did not follow the highlight down"
+wait_reader_focus "link 'Read me'" || fail "the reader's focus did not follow the highlight down"
 key End
-wait_focus "push button 'Exit'" || fail "End did not bring the reader to Exit"
+wait_reader_focus "push button 'Exit'" || fail "End did not bring the reader to Exit"
 key Home
-wait_focus "page tab 'Picture album'" || fail "Home did not bring the reader back to the first item"
+wait_reader_focus "page tab 'Picture album'" || fail "Home did not bring the reader back to the first item"
 pass "the reader's focus follows the highlight as the keys move it"
 
 reader press Discora "$title" "Read me" || fail "the text item has no default action"
@@ -112,7 +114,7 @@ has "link 'Sunset'"
 has "link 'Shapes'"
 has "push button 'Back'"
 key Down
-wait_focus "'Sunset'" || fail "the reader's focus did not follow the keys in the album"
+wait_reader_focus "'Sunset'" || fail "the reader's focus did not follow the keys in the album"
 pass "the album item's default action opens the album; its items are there and the focus follows"
 
 key Escape

@@ -14,8 +14,9 @@ xfconfd=$(ls /usr/lib/*/xfce4/xfconf/xfconfd 2>/dev/null | head -n1)
 start_x 1024x768
 
 start_session_bus
-mkdir -p "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
-export NO_AT_BRIDGE=1 GTK_A11Y=none GIO_USE_VFS=local
+mkdir -p "$E2E_TMP/config/xfce4/xfconf/xfce-perchannel-xml"
+export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache" XDG_DATA_HOME="$E2E_TMP/data"
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime" NO_AT_BRIDGE=1 GTK_A11Y=none GIO_USE_VFS=local
 
 # One panel along the top holding only the tray.
 cat > "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml" <<'CONF'

@@ -144,6 +144,7 @@ private slots:
     void diskSwappedWhilePromptWaits();
     void noStandIns_data();
     void noStandIns();
+    void mountRootsAreNoVolumes();
 
     void asksForDiskChange_data();
     void asksForDiskChange();
@@ -395,6 +396,16 @@ void TestDisks::noStandIns()
     const QString dest = installWith(disk);
     QCOMPARE(texts(boxes.shown), messages);
     QCOMPARE(contents(dest), installed);
+}
+
+void TestDisks::mountRootsAreNoVolumes()
+{
+    // /media/$USER lies in /media, both mount roots: only what is mounted in them counts.
+    const QString user = m_media + QStringLiteral("/user");
+    QVERIFY(QDir().mkpath(user));
+    const QString older = putIn(QStringLiteral("cdrom"), {"a=a"});
+    const QString newer = putIn(QStringLiteral("DISK 2"), {"a=a"}, QStringLiteral("user/DISK 2"));
+    QCOMPARE(tarvik::mountedVolumes({user, m_media}), (QStringList{newer + u'/', older + u'/'}));
 }
 
 void TestDisks::asksForDiskChange_data()

@@ -314,8 +314,8 @@ void TestNavigation::virtualGamepad()
     platform::ProcessRecorder starts;
     TfMain w(folder.start());
     showActive(w, 1024, 768);
+    QTRY_VERIFY(w.gamepad());
     platform::GamepadInput *pad = w.gamepad();
-    QVERIFY(pad);
     if (!pad->available())
         QSKIP("SDL's game controller support cannot start here");
     QCOMPARE(pad->openControllers(), 0);

@@ -149,6 +149,35 @@ wait_exit() {
   return 1
 }
 
+# start_session_bus: a D-Bus session bus of the run's own, without service folders, so
+# nothing is started on demand; exports DBUS_SESSION_BUS_ADDRESS and a private
+# XDG_RUNTIME_DIR (buses that a run starts there go with it).
+start_session_bus() {
+  mkdir -p "$E2E_TMP/bus" "$E2E_TMP/runtime"
+  chmod 700 "$E2E_TMP/runtime"
+  cat > "$E2E_TMP/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$E2E_TMP/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  dbus-daemon --config-file="$E2E_TMP/bus.conf" --nofork --print-address=1 >"$E2E_TMP/bus.address" 2>/dev/null &
+  E2E_PIDS+=($!)
+  wait_file "$E2E_TMP/bus.address" 10 || true
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus.address")
+  [ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "the private session bus did not start"
+  export DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+  unset SESSION_MANAGER
+}
+
 # start_watched NAME PROGRAM ARGS...: starts the program in the background with its
 # stderr in $E2E_TMP/NAME.err; sets WATCHED (its own pid). When it ends, how it ended
 # ("exit N" or "signal N") is written to $E2E_TMP/NAME.end.
@@ -256,36 +285,6 @@ changed_centre() {
   read -r w h x y <<< "$(convert "$E2E_TMP/changed.png" -trim -format '%w %h %X %Y' info:)"
   [ "${w:-0}" -gt 4 ] && [ "${w:-0}" -lt "$3" ] || return 1
   echo "$(( ${x#+} + w / 2 )) $(( ${y#+} + h / 2 ))"
-}
-
-# start_session_bus: a private D-Bus session bus with no service folders, so nothing is
-# started on demand; exports DBUS_SESSION_BUS_ADDRESS and points the XDG folders
-# (runtime, config, cache, data) into $E2E_TMP.
-start_session_bus() {
-  mkdir -p "$E2E_TMP/bus" "$E2E_TMP/runtime"
-  chmod 700 "$E2E_TMP/runtime"
-  cat > "$E2E_TMP/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$E2E_TMP/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-  dbus-daemon --config-file="$E2E_TMP/bus.conf" --nofork --print-address=1 >"$E2E_TMP/bus.address" 2>/dev/null &
-  E2E_PIDS+=($!)
-  wait_file "$E2E_TMP/bus.address" 10 || fail "the private session bus did not start"
-  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus.address")
-  export DBUS_SESSION_BUS_ADDRESS
-  unset SESSION_MANAGER
-  export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache" XDG_DATA_HOME="$E2E_TMP/data"
-  export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
 }
 
 key() { xdotool key --clearmodifiers "$@"; }

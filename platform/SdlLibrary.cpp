@@ -1,0 +1,58 @@
+#include "platform/SdlLibrary.h"
+
+#include <dlfcn.h>
+
+#include <future>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+// Every named function, or false when the library or one of them is missing.
+template <class Fill>
+bool open(const char *soname, Fill fill)
+{
+    void *handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return false;
+    // The library stays loaded for the process: SDL keeps threads of its own running.
+    return fill(handle);
+}
+
+template <class T>
+bool resolve(void *handle, const char *name, T &pointer)
+{
+    pointer = reinterpret_cast<T>(dlsym(handle, name));
+    return pointer != nullptr;
+}
+
+SdlLibrary g_library;
+
+} // namespace
+
+// Opens the library and fills in the functions of the list (an X macro) from it.
+#define SUITE_SDL_RESOLVE(f) ok = resolve(h, #f, g_library.f) && ok;
+#define SUITE_SDL_OPEN(soname, list) open(soname, [](void *h) { bool ok = true; list(SUITE_SDL_RESOLVE) return ok; })
+
+const SdlLibrary *sdlLibrary()
+{
+    static const bool loaded = SUITE_SDL_OPEN(kSdlSoname, SUITE_SDL_FUNCTIONS);
+    return loaded ? &g_library : nullptr;
+}
+
+const SdlLibrary *sdlMixerLibrary()
+{
+    static const bool loaded = sdlLibrary() && SUITE_SDL_OPEN(kSdlMixerSoname, SUITE_MIXER_FUNCTIONS);
+    return loaded ? &g_library : nullptr;
+}
+
+void preloadSdlMixer()
+{
+    // Waited for at exit, so that the process never ends in the middle of dlopen.
+    static std::once_flag started;
+    static std::future<void> loading;
+    std::call_once(started, [] { loading = std::async(std::launch::async, [] { sdlMixerLibrary(); }); });
+}
+
+} // namespace platform
