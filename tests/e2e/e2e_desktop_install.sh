@@ -13,6 +13,7 @@ for n in discora glimpo tintora tarvik; do
   grep -q '^\[Desktop Entry\]$' "$entry" || fail "$n.desktop has no [Desktop Entry]"
   grep -q "^Icon=$n\$" "$entry" || fail "$n.desktop names no icon"
   [ -f "$prefix/share/icons/hicolor/64x64/apps/$n.png" ] || fail "no icon for $n"
+  grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$n.svg" 2>/dev/null || fail "no scalable icon for $n"
   exe=$(sed -n 's/^Exec="\([^"]*\)".*/\1/p' "$entry")
   [ -x "$exe" ] || fail "$n.desktop starts '$exe', which is not an installed program"
 done
