@@ -30,8 +30,9 @@ free_display() {
 }
 
 # Call load_at_start first; machine_load then prints the one-minute load average at the
-# start and at the end of the run and the core count, and says plainly when either was
-# above half a core per core: timings stretched by other work are no quiet figure.
+# start and at the end of the run and the core count, and says plainly when the start was
+# above half a core per core (or the end, beyond the run's own core): timings stretched by
+# other work are no quiet figure.
 load_at_start() { bench_load_start=$(cut -d' ' -f1 /proc/loadavg); }
 machine_load() {
   local start=${bench_load_start:-} end cores
@@ -39,6 +40,7 @@ machine_load() {
   cores=$(nproc)
   [ -n "$start" ] || start=$end
   echo "load average ${start} at the start, ${end} at the end, on ${cores} cores"
-  awk -v s="$start" -v e="$end" -v c="$cores" 'BEGIN { if (s > 0.5 * c || e > 0.5 * c)
+  # The run itself keeps about one core busy, so the end may stand one higher.
+  awk -v s="$start" -v e="$end" -v c="$cores" 'BEGIN { if (s > 0.5 * c || e > 0.5 * c + 1)
     print "NOT A QUIET FIGURE: the load was above half a core per core; read these figures as loaded ones" }'
 }

@@ -3,7 +3,8 @@
 # 1920x1080 JPEG background, against an empty full-screen Qt window started the same
 # way, in the same run under Xvfb. Prints the medians and their ratio. Then the cost of
 # file names written in another letter case (a disk authored on Windows): 128 items with
-# a bullet each, named as the files are against named in upper case with "\".
+# a bullet each, named as the files are against named in upper case with "\". Last, the
+# menu with the disk's bundled runtime against the machine's libraries.
 #   bench/run_startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -82,4 +83,21 @@ awk -v m="$m" -v e="$e" 'BEGIN { printf "ratio: %.2f\n", m / e }'
 echo "128 items with own bullets, names as on disk:            median ${x} us to first frame"
 echo "the same, names in other letter case with backslashes:   median ${c} us to first frame"
 awk -v c="$c" -v x="$x" 'BEGIN { printf "ratio (other case / as on disk): %.2f\n", c / x }'
+
+# The disk as users get it: the same menu with the disk's own runtime beside it, against
+# the machine's libraries (the benchmark disk above has none beside it).
+if [ -d "$build/disk/runtime" ]; then
+  cp -r "$work/disk" "$work/bundled"
+  cp -r "$build/disk/runtime" "$work/bundled/"
+  bundled=(); system=()
+  for _ in $(seq "$runs"); do
+    bundled+=("$(time_to_paint "$work/bundled/Discora")")
+    system+=("$(time_to_paint "$work/disk/Discora")")
+  done
+  b=$(printf '%s\n' "${bundled[@]}" | median)
+  s=$(printf '%s\n' "${system[@]}" | median)
+  echo "the same menu with the disk's runtime:                  median ${b} us to first frame"
+  echo "the same menu with the machine's libraries:             median ${s} us to first frame"
+  awk -v b="$b" -v s="$s" 'BEGIN { printf "ratio (disk runtime / machine libraries): %.2f\n", b / s }'
+fi
 machine_load
