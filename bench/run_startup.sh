@@ -61,22 +61,21 @@ time_to_paint() {
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-# Start-up must not notice the file names' letter case.
-exact=(); wincase=()
-for _ in $(seq "$runs"); do
-  exact+=("$(time_to_paint "$work/exact/Discora")")
-  wincase+=("$(time_to_paint "$work/wincase/Discora")")
-done
-x=$(printf '%s\n' "${exact[@]}" | median)
-c=$(printf '%s\n' "${wincase[@]}" | median)
+# paired A B: runs the two programs by turns, $runs times each, and sets pa and pb to
+# their medians, so load that comes and goes stretches both alike.
+paired() {
+  local a=() b=()
+  for _ in $(seq "$runs"); do
+    a+=("$(time_to_paint "$1")")
+    b+=("$(time_to_paint "$2")")
+  done
+  pa=$(printf '%s\n' "${a[@]}" | median)
+  pb=$(printf '%s\n' "${b[@]}" | median)
+}
 
-menu=(); empty=()
-for _ in $(seq "$runs"); do
-  menu+=("$(time_to_paint "$work/disk/Discora")")
-  empty+=("$(time_to_paint "$build/bench/bench_emptywindow")")
-done
-m=$(printf '%s\n' "${menu[@]}" | median)
-e=$(printf '%s\n' "${empty[@]}" | median)
+# Start-up must not notice the file names' letter case.
+paired "$work/exact/Discora" "$work/wincase/Discora"; x=$pa; c=$pb
+paired "$work/disk/Discora" "$build/bench/bench_emptywindow"; m=$pa; e=$pb
 echo "Discora, 128 outlined items + bullets + 1920x1080 JPEG: median ${m} us to first frame"
 echo "empty Qt full-screen window:                            median ${e} us to first frame"
 awk -v m="$m" -v e="$e" 'BEGIN { printf "ratio: %.2f\n", m / e }'
@@ -89,13 +88,7 @@ awk -v c="$c" -v x="$x" 'BEGIN { printf "ratio (other case / as on disk): %.2f\n
 if [ -d "$build/disk/runtime" ]; then
   cp -r "$work/disk" "$work/bundled"
   cp -r "$build/disk/runtime" "$work/bundled/"
-  bundled=(); system=()
-  for _ in $(seq "$runs"); do
-    bundled+=("$(time_to_paint "$work/bundled/Discora")")
-    system+=("$(time_to_paint "$work/disk/Discora")")
-  done
-  b=$(printf '%s\n' "${bundled[@]}" | median)
-  s=$(printf '%s\n' "${system[@]}" | median)
+  paired "$work/bundled/Discora" "$work/disk/Discora"; b=$pa; s=$pb
   echo "the same menu with the disk's runtime:                  median ${b} us to first frame"
   echo "the same menu with the machine's libraries:             median ${s} us to first frame"
   awk -v b="$b" -v s="$s" 'BEGIN { printf "ratio (disk runtime / machine libraries): %.2f\n", b / s }'
