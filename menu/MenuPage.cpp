@@ -213,9 +213,7 @@ void MenuPage::startBackground()
     // Stretched, it is drawn at the screen's size in device pixels; otherwise at its own.
     const QSize drawnAt = c.expandBackground ? platform::screenPixelSize() : QSize();
     m_background = std::async(std::launch::async, [file = c.backgroundImage, drawnAt] {
-        suite::ImageResult result = suite::decodeImageFile(file, drawnAt);
-        result.picture = PaintedPicture::paintReady(std::move(result.picture));
-        return result;
+        return suite::decodeImageFile(file, drawnAt);
     });
 }
 

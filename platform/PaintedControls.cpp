@@ -8,8 +8,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <cstring>
-
 namespace platform {
 
 // ---- PaintedControl ----------------------------------------------------------
@@ -285,25 +283,6 @@ void PaintedPicture::setPicture(QImage picture)
     if (m_autoSize && !m_picture.isNull())
         resize(m_picture.size());
     update();
-}
-
-QImage PaintedPicture::paintReady(QImage picture)
-{
-    if (picture.format() != QImage::Format_RGB888)
-        return picture;
-    QImage ready(picture.size(), QImage::Format_RGB32);
-    if (ready.isNull())
-        return picture;
-    // In strips small enough for Qt to convert on this thread, with its vector code.
-    const int rows = std::max(1, 65535 / std::max(1, picture.width()));
-    for (int y = 0; y < picture.height(); y += rows) {
-        const int n = std::min(rows, picture.height() - y);
-        const QImage strip = QImage(picture.constScanLine(y), picture.width(), n, picture.bytesPerLine(),
-                                    QImage::Format_RGB888).convertToFormat(QImage::Format_RGB32);
-        for (int i = 0; i < n; ++i)
-            std::memcpy(ready.scanLine(y + i), strip.constScanLine(i), size_t(strip.bytesPerLine()));
-    }
-    return ready;
 }
 
 void PaintedPicture::setAutoSize(bool on)

@@ -179,10 +179,6 @@ public:
 
     const QImage &picture() const { return m_picture; }
     void setPicture(QImage picture);
-    // A 24-bit picture in the 32-bit form the window's backing store holds, converted
-    // on the calling thread: painted as it is, a large 24-bit picture is converted on
-    // Qt's thread pool while the painting thread waits. Meant for a worker thread.
-    static QImage paintReady(QImage picture);
 
     void setAutoSize(bool on);
     bool stretch() const { return m_stretch; }

@@ -62,8 +62,6 @@ private slots:
     void pictureDrawing_data();
     void pictureDrawing();
     void autoSizeFollowsPicture();
-    void paintReadyKeepsEveryPixel_data();
-    void paintReadyKeepsEveryPixel();
     void labelPainting();
 };
 
@@ -311,31 +309,6 @@ void TestPaintedControls::autoSizeFollowsPicture()
     QCOMPARE(control.size(), QSize(40, 30));
     control.setPicture(QImage(22, 22, QImage::Format_RGB888));
     QCOMPARE(control.size(), QSize(22, 22));
-}
-
-void TestPaintedControls::paintReadyKeepsEveryPixel_data()
-{
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("one pixel") << QSize(1, 1);
-    QTest::newRow("odd width, rows left over after the last strip") << QSize(1999, 77);
-    QTest::newRow("wider than a strip's pixels") << QSize(70001, 2);
-}
-
-// The background is converted on the worker that decodes it, in strips.
-void TestPaintedControls::paintReadyKeepsEveryPixel()
-{
-    QFETCH(QSize, size);
-    QImage source(size, QImage::Format_RGB888);
-    quint32 seed = 7;
-    for (int y = 0; y < size.height(); ++y)
-        for (uchar *p = source.scanLine(y), *end = p + 3 * size.width(); p != end; ++p)
-            *p = uchar((seed = seed * 1103515245u + 12345u) >> 16);
-    const QImage ready = PaintedPicture::paintReady(source);
-    QCOMPARE(ready.format(), QImage::Format_RGB32);
-    QCOMPARE(ready, source.convertToFormat(QImage::Format_RGB32));
-    // Pictures already in another form are left as they are.
-    const QImage masked = ready.convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(PaintedPicture::paintReady(masked).format(), QImage::Format_ARGB32);
 }
 
 void TestPaintedControls::labelPainting()
