@@ -46,7 +46,6 @@ MenuPage::MenuPage(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBar(new platform::BandPaintedScrollBar(Qt::Vertical));
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(false);
     m_canvas = new Canvas(m_scroll, [this] { FormMouseMove(); });

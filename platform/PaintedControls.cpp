@@ -7,8 +7,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionSlider>
 
 namespace platform {
 
@@ -351,36 +349,6 @@ void PaintedPicture::paintEvent(QPaintEvent *)
         p.drawImage(target.topLeft(), image);
     else
         p.drawImage(target, image);
-}
-
-// ---- BandPaintedScrollBar ------------------------------------------------------
-
-void BandPaintedScrollBar::paintEvent(QPaintEvent *event)
-{
-    if (underMouse() || isSliderDown() || QWidget::mouseGrabber() == this) {
-        QScrollBar::paintEvent(event);
-        return;
-    }
-    // Fills into a picture this many rows high stay on the painting thread; the style
-    // may set clips of its own, so each band gets a picture of its own.
-    constexpr int kBandRows = 64;
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    option.subControls = QStyle::SC_All;
-    option.activeSubControls = QStyle::SC_None;
-    const qreal scale = devicePixelRatioF();
-    QImage band(QSize(width(), kBandRows) * scale, QImage::Format_ARGB32_Premultiplied);
-    band.setDevicePixelRatio(scale);
-    QPainter p(this);
-    const QRect area = event->rect();
-    for (int top = area.top() - area.top() % kBandRows; top <= area.bottom(); top += kBandRows) {
-        band.fill(Qt::transparent);
-        QPainter bp(&band);
-        bp.translate(0, -top);
-        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &bp, this);
-        bp.end();
-        p.drawImage(QPoint(0, top), band);
-    }
 }
 
 } // namespace platform

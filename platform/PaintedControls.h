@@ -3,7 +3,6 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QScrollBar>
 #include <QString>
 #include <QWidget>
 
@@ -204,21 +203,6 @@ private:
     bool m_stretch = false;
     bool m_center = false;
     bool m_transparent = false;
-};
-
-// A scroll bar that looks and works as Qt's own but paints itself in bands of a few
-// rows: Qt hands a fill taller than about a hundred rows to its thread pool and waits
-// for it, and on a busy machine that wait held a tall window's first frame back for
-// longer than all its painting. Hovered or held, it paints as Qt's own, which alone
-// knows which part is highlighted.
-class BandPaintedScrollBar : public QScrollBar
-{
-    Q_OBJECT
-public:
-    using QScrollBar::QScrollBar;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace platform

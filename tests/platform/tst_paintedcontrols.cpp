@@ -62,8 +62,6 @@ private slots:
     void pictureDrawing_data();
     void pictureDrawing();
     void autoSizeFollowsPicture();
-    void bandPaintedScrollBarLooksAsQts_data();
-    void bandPaintedScrollBarLooksAsQts();
     void labelPainting();
 };
 
@@ -311,31 +309,6 @@ void TestPaintedControls::autoSizeFollowsPicture()
     QCOMPARE(control.size(), QSize(40, 30));
     control.setPicture(QImage(22, 22, QImage::Format_RGB888));
     QCOMPARE(control.size(), QSize(22, 22));
-}
-
-void TestPaintedControls::bandPaintedScrollBarLooksAsQts_data()
-{
-    QTest::addColumn<int>("height");
-    QTest::addColumn<int>("value");
-    QTest::newRow("shorter than a band") << 40 << 0;
-    QTest::newRow("bands and a part band, at the top") << 300 << 0;
-    QTest::newRow("a screen's height, scrolled half") << 1080 << 50;
-    QTest::newRow("a screen's height, at the end") << 1080 << 100;
-}
-
-void TestPaintedControls::bandPaintedScrollBarLooksAsQts()
-{
-    QFETCH(int, height);
-    QFETCH(int, value);
-    BandPaintedScrollBar banded(Qt::Vertical);
-    QScrollBar qts(Qt::Vertical);
-    for (QScrollBar *bar : {static_cast<QScrollBar *>(&banded), &qts}) {
-        bar->setRange(0, 100);
-        bar->setPageStep(40);
-        bar->setValue(value);
-        bar->resize(16, height);
-    }
-    QCOMPARE(banded.grab().toImage(), qts.grab().toImage());
 }
 
 void TestPaintedControls::labelPainting()
