@@ -9,18 +9,7 @@
 // the checker (menu/DiskCheck).
 namespace discora::ini {
 
-using suite::ini::HeldKey;
-using suite::ini::Key;
-using suite::ini::KeySpec;
-using suite::ini::Kind;
-using suite::ini::NumberedKey;
-using suite::ini::flagKey;
-using suite::ini::heldKey;
-using suite::ini::numberKey;
-using suite::ini::readFlag;
-using suite::ini::readNumber;
-using suite::ini::readText;
-using suite::ini::textKey;
+using namespace suite::ini;
 
 enum class SectionKind { General, Files, Captions, Images, Album, AlbumFiles, AlbumCaptions, AlbumImages, Unknown };
 

@@ -78,14 +78,21 @@ QByteArray fileWith(const KeysRead &keys)
     return text;
 }
 
-// What the checker says of keys or sections it does not know where they stand.
-QStringList unknownFindings(const DiskReport &report, const QString &file)
+// What the checker says of the keys alone, in a file of this name on a disk of its
+// own: the findings that call a key or section unknown or misplaced.
+QStringList checkedAlone(const KeysRead &keys, const QString &fileName)
 {
+    QTemporaryDir disk;
+    QFile file(disk.filePath(fileName));
+    if (!file.open(QIODevice::WriteOnly))
+        return {QStringLiteral("cannot write ") + file.fileName()};
+    file.write(fileWith(keys));
+    file.close();
     static const QStringList unknown{"unknown key", "unknown section", "is not read in", "only, not in an album",
                                      "is never read"};
     QStringList out;
-    for (const Finding &f : report.findings)
-        if (f.file.endsWith(file))
+    for (const Finding &f : checkDisk(disk.path()).findings)
+        if (f.file.endsWith(fileName))
             for (const QString &u : unknown)
                 if (f.message.contains(u))
                     out << f.text();
@@ -176,12 +183,7 @@ void TestIniSchema::menuReadsOnlyCheckedKeys()
     // Both pages' four sections were read.
     QVERIFY(sections.contains("general") && sections.contains("images") && sections.contains("album1_images"));
 
-    QTemporaryDir disk;
-    QFile ini(disk.filePath("Discora.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(fileWith(read));
-    ini.close();
-    const QStringList unknown = unknownFindings(checkDisk(disk.path()), "Discora.ini");
+    const QStringList unknown = checkedAlone(read, "Discora.ini");
     QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(u'\n')));
 }
 
@@ -215,12 +217,7 @@ void TestIniSchema::installerReadsOnlyCheckedKeys()
     for (const auto &[section, key] : read)
         QVERIFY2(suite::ini::installer::isKey(section, key), qPrintable(section + u'/' + key));
 
-    QTemporaryDir disk;
-    QFile ini(disk.filePath("Tarvik.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(fileWith(read));
-    ini.close();
-    const QStringList unknown = unknownFindings(checkDisk(disk.path()), "Tarvik.ini");
+    const QStringList unknown = checkedAlone(read, "Tarvik.ini");
     QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(u'\n')));
 }
 
