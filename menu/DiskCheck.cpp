@@ -468,15 +468,15 @@ private:
     // -- the menu
     void checkMenu()
     {
-        const Found ini = findOnDisk(QStringLiteral("Discora.ini"));
-        m_file = shownName(ini.match == Match::Missing ? QStringLiteral("Discora.ini") : ini.path);
+        const Found ini = findOnDisk(kFileName);
+        m_file = shownName(ini.match == Match::Missing ? kFileName : ini.path);
         if (ini.match == Match::Missing) {
             error(0, QStringLiteral("not found: Discora shows \"Config file not found\" and ends"));
             return;
         }
         report.filesRead << QFileInfo(ini.path).fileName();
         if (ini.match == Match::IgnoringCase)
-            caseWarning(0, QStringLiteral("Discora.ini"), ini);
+            caseWarning(0, kFileName, ini);
         const platform::IniFile file = platform::IniFile::withLines(ini.path);
         m_ini = &file;
         indexLines(file);
@@ -577,12 +577,12 @@ private:
     // -- the installer
     void checkInstaller()
     {
-        const Found ini = findOnDisk(QStringLiteral("Tarvik.ini"));
+        const Found ini = findOnDisk(tarvikIni::kFileName);
         if (ini.match == Match::Missing)
             return;
         m_file = shownName(ini.path);
         report.filesRead << QFileInfo(ini.path).fileName();
-        caseWarning(0, QStringLiteral("Tarvik.ini"), ini);
+        caseWarning(0, tarvikIni::kFileName, ini);
         const platform::IniFile file = platform::IniFile::withLines(ini.path, platform::IniFile::kInstallerValueCap);
         m_ini = &file;
         indexLines(file);
@@ -698,7 +698,7 @@ QString DiskReport::summary() const
     auto plural = [](int n, const char *word) { return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(word)).arg(n == 1 ? "" : "s"); };
     QStringList read;
     for (const QString &f : filesRead)
-        read << (f.compare(u"Discora.ini", Qt::CaseInsensitive) == 0 ? f + QStringLiteral(" with ") + plural(albums, "album") : f);
+        read << (f.compare(ini::kFileName, Qt::CaseInsensitive) == 0 ? f + QStringLiteral(" with ") + plural(albums, "album") : f);
     return QStringLiteral("%1, %2 (%3)")
         .arg(plural(errors(), "error"), plural(warnings(), "warning"),
              read.isEmpty() ? QStringLiteral("nothing read") : read.join(QStringLiteral(", ")));

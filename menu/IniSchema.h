@@ -11,6 +11,8 @@ namespace discora::ini {
 
 using namespace suite::ini;
 
+inline const QString kFileName = QStringLiteral("Discora.ini");
+
 enum class SectionKind { General, Files, Captions, Images, Album, AlbumFiles, AlbumCaptions, AlbumImages, Unknown };
 
 struct SectionName

@@ -83,6 +83,7 @@ std::optional<QString> contentFolder(const QString &source);
 // Tarvik.ini: one section of keys.
 namespace installer {
 
+inline const QString kFileName = QStringLiteral("Tarvik.ini");
 inline const QString kSection = QStringLiteral("general");
 inline constexpr Key kTitle = textKey("Title", kMissingText);
 inline constexpr Key kMenuFolder = textKey("Menu Folder", kMissingText);
