@@ -42,12 +42,12 @@ struct PageConfig
     TColor specialOutlineColor = 0;
     int titleOutlineWidth = ini::kTitleOutlineWidth.number;
     int itemsOutlineWidth = ini::kItemsOutlineWidth.number;
-    bool titleOutline = false;
-    bool itemsOutline = false;
-    bool expandBackground = false;
-    bool mosaicBackground = false;
-    bool useBullets = false;
-    bool transparentBullets = false;
+    bool titleOutline = ini::kTitleOutline.number;
+    bool itemsOutline = ini::kItemsOutline.number;
+    bool expandBackground = ini::kExpandBackgroundImage.number;
+    bool mosaicBackground = ini::kMosaicBackgroundImage.number;
+    bool useBullets = ini::kUseBullets.number;
+    bool transparentBullets = ini::kTransparentBullets.number;
     // From "general" for both pages: keys, remotes and gamepads move the hover.
     bool keyboardNavigation = ini::kKeyboardNavigation.number;
 
@@ -67,15 +67,15 @@ struct MainConfig : PageConfig
     bool adjustFonts = false;
     TColor subtitleColor = titleColor;
     int subtitleSize = ini::kSubtitleFontSize.number;
-    int subtitleOffset = 0;
+    int subtitleOffset = ini::kSubtitlePositionOffset.number;
     int additionalSize = itemsSize;
     int exitSize = itemsSize;
     FontStyle additionalStyle, exitStyle;
-    bool additionalFixed = false;
+    bool additionalFixed = ini::kAdditionalItemFixedPosition.number;
     QString soundFile;
     QString information = QLatin1String(ini::kInformation.text);
     QString textFontFile;
-    bool transparentTitleImage = false;
+    bool transparentTitleImage = ini::kTransparentTitleImage.number;
 
     QString subtitle;
     QString exitCaption;
