@@ -86,7 +86,16 @@ void MenuPage::setBackColour(TColor colour)
 
 PaintedLabel *MenuPage::newLabel(int tag, const QString &caption)
 {
-    auto *label = new PaintedLabel(m_canvas, caption);
+    return adoptLabel(new PaintedLabel(m_canvas, caption), tag);
+}
+
+PaintedLabel *MenuPage::newLabel(int tag, const QString &caption, const QFont &font)
+{
+    return adoptLabel(new PaintedLabel(m_canvas, caption, font), tag);
+}
+
+PaintedLabel *MenuPage::adoptLabel(PaintedLabel *label, int tag)
+{
     PrepareLabel(*label);
     label->setTag(tag);
     label->setOnMouseMove(formMouseMoveHandler());
@@ -169,15 +178,26 @@ PaintedControl::Handler MenuPage::itemClickHandler()
     return [this](PaintedControl &sender) { lblClick(sender); };
 }
 
+QFont MenuPage::itemFont() const
+{
+    const PageConfig &c = page();
+    return PaintedLabel::fontSpec(c.itemsFont, c.itemsSize, c.itemsStyle.bold, c.itemsStyle.italic);
+}
+
+QString MenuPage::itemCaption(int k, const QString &caption) const
+{
+    return caption.isEmpty() ? FileTitle(page().files.value(k)) : caption;
+}
+
 void MenuPage::setUpItem(PaintedLabel &label, int k, const QString &caption)
 {
     const PageConfig &c = page();
-    label.setFontSpec(c.itemsFont, c.itemsSize, c.itemsStyle.bold, c.itemsStyle.italic);
+    label.setFont(itemFont());
     if (!c.files.value(k).isEmpty())
         makeClickable(label, itemClickHandler(), c.itemsColor);
     else
         makeCaptionOnly(label, c.specialColor);
-    label.setText(caption.isEmpty() ? FileTitle(c.files.value(k)) : caption);
+    label.setText(itemCaption(k, caption));
 }
 
 void MenuPage::outlineItem(int k)
@@ -198,7 +218,8 @@ void MenuPage::addItemRows()
 
 void MenuPage::AddItemLabel(const QString &caption, int k)
 {
-    PaintedLabel *label = newLabel(k, caption);
+    // Made in its final font and caption, so setting it up measures nothing again.
+    PaintedLabel *label = newLabel(k, itemCaption(k, caption), itemFont());
     m_items.append(label);
     setUpItem(*label, k, caption);
     outlineItem(k);

@@ -79,6 +79,7 @@ protected:
     static bool checkConfigFile(const QString &path);
 
     PaintedLabel *newLabel(int tag, const QString &caption);
+    PaintedLabel *newLabel(int tag, const QString &caption, const QFont &font);
     PaintedPicture *newPicture(int tag);
     // The designed controls of item 1: its label and its bullet picture.
     PaintedLabel *addFirstItemLabel();
@@ -102,6 +103,8 @@ protected:
     // Item k's look and reaction, and its caption: the one given, else the file title
     // of its item text.
     void setUpItem(PaintedLabel &label, int k, const QString &caption);
+    QFont itemFont() const;
+    QString itemCaption(int k, const QString &caption) const;
     // Item k's outline, in the special colour when the item has no text.
     void outlineItem(int k);
     // Measures item 1 and adds the labels of items 2..n.
@@ -158,6 +161,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Parents a new label to the canvas as one of the page's labels.
+    PaintedLabel *adoptLabel(PaintedLabel *label, int tag);
     bool m_painted = false;
     QScrollArea *m_scroll;
     QWidget *m_canvas;

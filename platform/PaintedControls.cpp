@@ -78,12 +78,28 @@ PaintedLabel::PaintedLabel(QWidget *parent, const QString &text) : PaintedContro
     adjustBounds();
 }
 
+PaintedLabel::PaintedLabel(QWidget *parent, const QString &text, const QFont &font)
+    : PaintedControl(parent), m_text(text)
+{
+    // Measuring in the inherited font first would only be thrown away.
+    m_autoSize = false;
+    setFont(font);
+    m_autoSize = true;
+    adjustBounds();
+}
+
+void PaintedLabel::textChanged()
+{
+    m_textSize.reset();
+    adjustBounds();
+}
+
 void PaintedLabel::setText(const QString &text)
 {
     if (text == m_text)
         return;
     m_text = text;
-    adjustBounds();
+    textChanged();
     update();
 }
 
@@ -95,13 +111,18 @@ void PaintedLabel::setFontColor(TColor colour)
     update();
 }
 
-void PaintedLabel::setFontSpec(const QString &family, int points, bool bold, bool italic)
+QFont PaintedLabel::fontSpec(const QString &family, int points, bool bold, bool italic)
 {
     QFont f(family);
     f.setPixelSize(std::max(1, pointsToPixels(points)));
     f.setBold(bold);
     f.setItalic(italic);
-    setFont(f);
+    return f;
+}
+
+void PaintedLabel::setFontSpec(const QString &family, int points, bool bold, bool italic)
+{
+    setFont(fontSpec(family, points, bold, italic));
 }
 
 void PaintedLabel::setTransparent(bool on)
@@ -133,7 +154,7 @@ void PaintedLabel::setShowAccelChar(bool on)
     if (on == m_showAccelChar)
         return;
     m_showAccelChar = on;
-    adjustBounds();
+    textChanged();
     update();
 }
 
@@ -170,7 +191,10 @@ QSize PaintedLabel::textSize(const QFont &font, const QString &text, bool showAc
 
 QSize PaintedLabel::textSize() const
 {
-    return textSize(font(), m_text, m_showAccelChar);
+    // Shaping the text is most of a label's cost; the outline asks for the same size.
+    if (!m_textSize)
+        m_textSize = textSize(font(), m_text, m_showAccelChar);
+    return *m_textSize;
 }
 
 void PaintedLabel::adjustBounds()
@@ -187,7 +211,7 @@ void PaintedLabel::adjustBounds()
 void PaintedLabel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
-        adjustBounds();
+        textChanged();
     PaintedControl::changeEvent(event);
 }
 
@@ -238,7 +262,10 @@ void PaintedOutline::placeAround(int width)
 {
     if (!m_label)
         return;
-    const QSize copySize = PaintedLabel::textSize(m_label->font(), m_label->text(), false);
+    // The copies show ampersands as themselves; without accelerators that is the label's own size.
+    const QSize copySize = m_label->showAccelChar()
+                               ? PaintedLabel::textSize(m_label->font(), m_label->text(), false)
+                               : m_label->textSize();
     if (width != m_width || copySize != m_copySize) {
         m_width = width;
         m_copySize = copySize;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -79,6 +80,8 @@ class PaintedLabel : public PaintedControl
     Q_OBJECT
 public:
     explicit PaintedLabel(QWidget *parent = nullptr, const QString &text = QString());
+    // With its font from the start, so its text is measured once, in that font.
+    PaintedLabel(QWidget *parent, const QString &text, const QFont &font);
 
     QString text() const { return m_text; }
     void setText(const QString &text);
@@ -87,6 +90,7 @@ public:
     void setFontColor(TColor colour);
     // Family, size in points (px = round(pt * 96 / 72)), bold, italic.
     void setFontSpec(const QString &family, int points, bool bold, bool italic);
+    static QFont fontSpec(const QString &family, int points, bool bold, bool italic);
     // font() / setFont() are QWidget's; a new font resizes an auto-sized label.
 
     bool transparent() const { return m_transparent; }
@@ -102,7 +106,7 @@ public:
     bool showAccelChar() const { return m_showAccelChar; }
     void setShowAccelChar(bool on);
 
-    // The size the label takes for its text and font.
+    // The size the label takes for its text and font (measured once per change).
     QSize textSize() const;
     // The size a label with this font, caption and accelerator setting takes.
     static QSize textSize(const QFont &font, const QString &text, bool showAccelChar);
@@ -115,8 +119,10 @@ protected:
 
 private:
     void adjustBounds();
+    void textChanged();
 
     QString m_text;
+    mutable std::optional<QSize> m_textSize;
     TColor m_fontColor = 0;
     TColor m_color = 0xFFFFFF;
     bool m_transparent = true;

@@ -53,6 +53,7 @@ private slots:
     void labelSizesToText();
     void rightAlignedKeepsRightEdge();
     void newFontResizes();
+    void sizeFollowsEveryChange();
     void visibleFromCreation();
     void clickNeedsPressAndReleaseOver();
     void doubleClickIsOneClick_data();
@@ -91,6 +92,11 @@ void TestPaintedControls::labelSizesToText()
     label.setText(text);
     const QFontMetrics fm(label.font());
     QCOMPARE(label.size(), QSize(fm.horizontalAdvance(measured), fm.height()));
+
+    // Made with its font from the start, it comes to the same size.
+    PaintedLabel made(&window, text, label.font());
+    made.setShowAccelChar(accel);
+    QCOMPARE(made.size(), label.size());
 }
 
 void TestPaintedControls::rightAlignedKeepsRightEdge()
@@ -123,6 +129,35 @@ void TestPaintedControls::newFontResizes()
     label.resize(5, 5);
     label.setText(QStringLiteral("A much longer title"));
     QCOMPARE(label.size(), QSize(5, 5));
+}
+
+// The measured size is kept between changes; each kind of change must renew it.
+void TestPaintedControls::sizeFollowsEveryChange()
+{
+    Window window;
+    auto sizeOf = [](const QFont &font, const QString &shown) {
+        const QFontMetrics fm(font);
+        return QSize(fm.horizontalAdvance(shown), fm.height());
+    };
+    PaintedLabel label(&window, QStringLiteral("&File"));
+    QCOMPARE(label.size(), sizeOf(label.font(), QStringLiteral("&File")));
+    label.setShowAccelChar(true);
+    QCOMPARE(label.size(), sizeOf(label.font(), QStringLiteral("File")));
+
+    QFont big = window.font();
+    big.setPixelSize(40);
+    window.setFont(big); // inherited, not the label's own
+    QCOMPARE(label.size(), sizeOf(label.font(), QStringLiteral("File")));
+    QCOMPARE(label.height(), QFontMetrics(big).height());
+
+    label.setFontSpec(QStringLiteral("DejaVu Sans"), 10, false, true);
+    QCOMPARE(label.size(), sizeOf(label.font(), QStringLiteral("File")));
+
+    label.setAutoSize(false);
+    label.setText(QStringLiteral("Open the file"));
+    QCOMPARE(label.textSize(), sizeOf(label.font(), QStringLiteral("Open the file")));
+    label.setAutoSize(true);
+    QCOMPARE(label.size(), label.textSize());
 }
 
 void TestPaintedControls::visibleFromCreation()
