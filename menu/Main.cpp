@@ -169,7 +169,7 @@ bool TfMain::eventFilter(QObject *watched, QEvent *event)
             if (m_gamepad)
                 return;
             // Buttons arrive as keys wherever the user is: this page, an album, the text window.
-            m_gamepad = std::make_unique<platform::GamepadInput>();
+            m_gamepad = platform::openGamepads();
             connect(m_gamepad.get(), &platform::GamepadInput::keyPressed, this, &platform::sendKeyToActiveWindow);
         }, Qt::QueuedConnection);
     }

@@ -36,11 +36,4 @@ std::optional<QString> pickFolder(QWidget *owner, const QString &caption, const 
                                                          startFolder.isEmpty() ? QDir::homePath() : startFolder);
 }
 
-std::optional<QString> FolderPickerRecorder::pick(QWidget *, const QString &caption, const QString &startFolder)
-{
-    captions.append(caption);
-    startFolders.append(startFolder);
-    return answer;
-}
-
 } // namespace platform

@@ -114,23 +114,4 @@ int messageBox(const QString &text, const QString &caption, MsgIcon icon, MsgBut
     return Service<MessageBoxService>::current()->show(MessageRequest{text, caption, icon, buttons});
 }
 
-int MessageRecorder::show(const MessageRequest &request)
-{
-    shown.append(request);
-    if (!answers.isEmpty())
-        return answers.takeFirst();
-    return defaultAnswer(request.buttons);
-}
-
-int MessageRecorder::defaultAnswer(MsgButtons buttons)
-{
-    switch (buttons) {
-    case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return IdYes;
-    case MsgButtons::RetryCancel: return IdRetry;
-    case MsgButtons::AbortRetryIgnore: return IdAbort;
-    default: return IdOk;
-    }
-}
-
 } // namespace platform

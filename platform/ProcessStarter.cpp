@@ -272,10 +272,4 @@ bool startProcess(const QString &commandLine, const QString &workingFolder)
     return Service<ProcessStarter>::current()->start(commandLine, workingFolder);
 }
 
-bool ProcessRecorder::start(const QString &commandLine, const QString &workingFolder)
-{
-    started.append({commandLine, workingFolder});
-    return answers.isEmpty() ? defaultResult : answers.takeFirst();
-}
-
 } // namespace platform

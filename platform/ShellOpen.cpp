@@ -49,10 +49,4 @@ bool openUrl(const QUrl &url)
     return Service<ShellOpener>::current()->open(url);
 }
 
-bool ShellRecorder::open(const QUrl &url)
-{
-    opened.append(url);
-    return result;
-}
-
 } // namespace platform

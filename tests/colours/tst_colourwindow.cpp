@@ -1,6 +1,7 @@
 #include "colours/Main.h"
 #include "colours/NotifyIcon.h"
 #include "colours/NumberEdit.h"
+#include "tests/support/TrayRecorder.h"
 
 #include <QAccessible>
 #include <QAction>

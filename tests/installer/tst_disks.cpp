@@ -10,7 +10,8 @@
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/ProcessStarter.h"
-#include "tests/platform/CopyProgressRecorder.h"
+#include "tests/support/CopyProgressRecorder.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <QDirIterator>
 #include <QLineEdit>

@@ -3,10 +3,13 @@
 #include "installer/UsualFunctions.h"
 
 #include "platform/FileCopy.h"
-#include "tests/platform/CopyProgressRecorder.h"
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
 #include "platform/ShellOpen.h"
+#include "tests/support/CopyProgressRecorder.h"
+#include "tests/support/FolderPickerRecorder.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/ShellRecorder.h"
 
 #include <QAccessible>
 #include <QApplication>

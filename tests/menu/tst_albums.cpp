@@ -6,6 +6,8 @@
 #include "platform/MessageBox.h"
 #include "platform/ProcessStarter.h"
 #include "platform/Screen.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/ProcessRecorder.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -2,6 +2,7 @@
 #include "menu/Config.h"
 #include "platform/IniFile.h"
 #include "platform/Screen.h"
+#include "tests/support/ScreenOverride.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,6 +7,9 @@
 #include "platform/ProcessStarter.h"
 #include "platform/Screen.h"
 #include "platform/ShellOpen.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/ProcessRecorder.h"
+#include "tests/support/ScreenOverride.h"
 
 #include <QFrame>
 #include <QTest>

@@ -5,6 +5,7 @@
 #include "menu/Albums.h"
 #include "menu/Main.h"
 #include "platform/MessageBox.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <QTest>
 

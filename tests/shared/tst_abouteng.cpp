@@ -1,5 +1,6 @@
 #include "platform/ShellOpen.h"
 #include "shared/AboutEng.h"
+#include "tests/support/ShellRecorder.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -6,6 +6,8 @@
 #include "viewer/Layout.h"
 #include "viewer/Main.h"
 #include "viewer/Resample.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/PictureMemoryLimitOverride.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -335,7 +337,7 @@ void TestViewer::damagedAndAbsurdPictures()
     out.write(bytes);
     out.close();
     // 40 x 20 at 3 bytes is 2400: too much for the picture held whole.
-    std::optional<suite::PictureMemoryLimitOverride> limit;
+    std::optional<platform::PictureMemoryLimitOverride> limit;
     if (kind == QLatin1String("memory"))
         limit.emplace(2399);
 
