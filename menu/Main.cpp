@@ -86,19 +86,19 @@ void TfMain::FormCreate()
     checkConfigFile(m_start.configFileName);
 
     // The form's controls, bottom first.
-    addBackground()->setOnClick([this](PaintedControl &) { imgBackgroundClick(); });
+    setClickAction(*addBackground(), [this] { imgBackgroundClick(); });
     m_imgTitle = newPicture(0);
     m_imgTitle->resize(100, 125); // kept when its picture fails to load
     m_imgTitle->setAutoSize(true);
-    m_imgTitle->setOnMouseMove(formMouseMoveHandler());
+    followFormMouseMove(*m_imgTitle);
     addFirstItemLabel();
     m_lblExit = newLabel(-1, QString());
     m_lblExit->setAlignment(Qt::AlignRight);
     m_lblSubtitle = newLabel(0, QString());
     m_lblTitle = newLabel(0, QString());
     // Moving over the title leaves the highlight where it is.
-    m_lblSubtitle->setOnMouseMove({});
-    m_lblTitle->setOnMouseMove({});
+    clearMoveAction(*m_lblSubtitle);
+    clearMoveAction(*m_lblTitle);
     m_lblAdditional = newLabel(0, QString());
     m_lblAbout = newLabel(-1, QStringLiteral("?"));
     m_lblAbout->setFontSpec(QStringLiteral("DejaVu Sans"), 12, true, false);
@@ -110,10 +110,10 @@ void TfMain::FormCreate()
         img->setTransparent(true);
         img->setCursor(Qt::PointingHandCursor);
         img->setToolTip(QStringLiteral("Sound on/off"));
-        img->setOnMouseMove([this](PaintedControl &) { imgMouseMove(); });
+        setMoveAction(*img, [this] { imgMouseMove(); });
     }
-    m_imgSound->setOnClick([this](PaintedControl &) { imgSoundClick(); });
-    m_imgNoSound->setOnClick([this](PaintedControl &) { imgNoSoundClick(); });
+    setClickAction(*m_imgSound, [this] { imgSoundClick(); });
+    setClickAction(*m_imgNoSound, [this] { imgNoSoundClick(); });
     m_imgNoSound->setVisible(false);
 
     m_pnlAbout = new QFrame(canvas());
@@ -132,13 +132,13 @@ void TfMain::FormCreate()
         label->setFontSpec(panelFont, 10, true, false);
         label->move(10, top);
         label->setCursor(Qt::PointingHandCursor);
-        label->setOnMouseMove(labelMouseMoveHandler());
+        followLabelMouseMove(*label);
         return label;
     };
     m_lblInformation = panelLabel(10, QString());
-    m_lblInformation->setOnClick([this](PaintedControl &) { lblInformationClick(); });
+    setClickAction(*m_lblInformation, [this] { lblInformationClick(); });
     m_lblAboutProgram = panelLabel(30, QStringLiteral("About the program"));
-    m_lblAboutProgram->setOnClick([this](PaintedControl &) { lblAboutProgramClick(); });
+    setClickAction(*m_lblAboutProgram, [this] { lblAboutProgramClick(); });
 
     m_soundPicture = soundPicture();
     m_noSoundPicture = noSoundPicture();
@@ -214,9 +214,9 @@ void TfMain::ReadConfig()
     if (files[0].isEmpty())
         makeCaptionOnly(*m_lblAdditional, m_cfg.specialColor);
     else
-        makeClickable(*m_lblAdditional, itemClickHandler(), m_cfg.itemsColor);
-    makeClickable(*m_lblExit, [this](PaintedControl &) { lblExitClick(); }, m_cfg.specialColor);
-    makeClickable(*m_lblAbout, [this](PaintedControl &) { lblAboutClick(); }, m_cfg.specialColor);
+        makeClickable(*m_lblAdditional, itemClickAction(*m_lblAdditional), m_cfg.itemsColor);
+    makeClickable(*m_lblExit, [this] { lblExitClick(); }, m_cfg.specialColor);
+    makeClickable(*m_lblAbout, [this] { lblAboutClick(); }, m_cfg.specialColor);
 
     m_lblTitle->setText(m_cfg.title.isEmpty() ? FileTitle(files[1]) : m_cfg.title);
     m_lblSubtitle->setText(m_cfg.subtitle);

@@ -89,7 +89,7 @@ PaintedLabel *MenuPage::newLabel(int tag, const QString &caption)
     auto *label = new PaintedLabel(m_canvas, caption);
     PrepareLabel(*label);
     label->setTag(tag);
-    label->setOnMouseMove(formMouseMoveHandler());
+    followFormMouseMove(*label);
     m_labels.append(label);
     return label;
 }
@@ -132,7 +132,7 @@ PaintedPicture *MenuPage::addBackground()
     m_imgBackground = newPicture(0);
     m_imgBackground->setCenter(true);
     m_imgBackground->setVisible(false);
-    m_imgBackground->setOnMouseMove(formMouseMoveHandler());
+    followFormMouseMove(*m_imgBackground);
     return m_imgBackground;
 }
 
@@ -145,28 +145,45 @@ QImage MenuPage::loadPicture(const QString &path, QSize drawnAt)
 
 TOutlineLabels MenuPage::makeOutline(PaintedLabel &label, TColor colour)
 {
-    return MakeOutline(m_canvas, label, colour, formMouseMoveHandler());
+    const TOutlineLabels group = MakeOutline(m_canvas, label, colour);
+    if (group.copies)
+        followFormMouseMove(*group.copies);
+    return group;
 }
 
-void MenuPage::makeClickable(PaintedLabel &label, PaintedControl::Handler onClick, TColor colour)
+void MenuPage::clearClickAction(PaintedControl &control)
 {
-    label.setOnClick(std::move(onClick));
-    label.setOnMouseMove(labelMouseMoveHandler());
+    disconnect(&control, &PaintedControl::clicked, this, nullptr);
+}
+
+void MenuPage::clearMoveAction(PaintedControl &control)
+{
+    disconnect(&control, &PaintedControl::mouseMoved, this, nullptr);
+}
+
+void MenuPage::followFormMouseMove(PaintedControl &control)
+{
+    setMoveAction(control, [this] { FormMouseMove(); });
+}
+
+void MenuPage::followLabelMouseMove(PaintedControl &label)
+{
+    setMoveAction(label, [this, &label] { lblMouseMove(label); });
+}
+
+void MenuPage::showClickable(PaintedLabel &label, TColor colour)
+{
+    followLabelMouseMove(label);
     label.setFontColor(colour);
     label.setCursor(Qt::PointingHandCursor);
 }
 
 void MenuPage::makeCaptionOnly(PaintedLabel &label, TColor colour)
 {
-    label.setOnClick({});
-    label.setOnMouseMove(formMouseMoveHandler());
+    clearClickAction(label);
+    followFormMouseMove(label);
     label.setFontColor(colour);
     label.unsetCursor();
-}
-
-PaintedControl::Handler MenuPage::itemClickHandler()
-{
-    return [this](PaintedControl &sender) { lblClick(sender); };
 }
 
 void MenuPage::setUpItem(PaintedLabel &label, int k, const QString &caption)
@@ -174,7 +191,7 @@ void MenuPage::setUpItem(PaintedLabel &label, int k, const QString &caption)
     const PageConfig &c = page();
     label.setFontSpec(c.itemsFont, c.itemsSize, c.itemsStyle.bold, c.itemsStyle.italic);
     if (!c.files.value(k).isEmpty())
-        makeClickable(label, itemClickHandler(), c.itemsColor);
+        makeClickable(label, itemClickAction(label), c.itemsColor);
     else
         makeCaptionOnly(label, c.specialColor);
     label.setText(caption.isEmpty() ? FileTitle(c.files.value(k)) : caption);
@@ -235,7 +252,7 @@ void MenuPage::makeBullets(BulletFallback fallback)
     const PageConfig &c = page();
     PaintedPicture *bullet1 = m_bullets[1];
     m_bullets.resize(c.itemCount + 1);
-    bullet1->setOnClick(itemClickHandler());
+    setClickAction(*bullet1, itemClickAction(*bullet1));
     if (!c.useBullets) {
         bullet1->setVisible(false);
         return;
@@ -257,7 +274,7 @@ void MenuPage::makeBullets(BulletFallback fallback)
         b->setStretch(true);
         b->setTransparent(c.transparentBullets);
         b->resize(def.size());
-        b->setOnClick(itemClickHandler());
+        setClickAction(*b, itemClickAction(*b));
         b->setPicture(ownFile(c.bullets.value(k)) ? loadPicture(c.bullets[k], def.size()) : fallbackPicture);
         m_bullets[k] = b;
     }
@@ -377,16 +394,6 @@ void MenuPage::FormMouseMove()
         m_hovered->setFontColor(restingColour(*m_hovered));
         m_hovered = nullptr;
     }
-}
-
-PaintedControl::Handler MenuPage::formMouseMoveHandler()
-{
-    return [this](PaintedControl &) { FormMouseMove(); };
-}
-
-PaintedControl::Handler MenuPage::labelMouseMoveHandler()
-{
-    return [this](PaintedControl &sender) { lblMouseMove(sender); };
 }
 
 void MenuPage::resizeEvent(QResizeEvent *event)

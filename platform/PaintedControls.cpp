@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,21 +22,9 @@ PaintedControl::PaintedControl(QWidget *parent) : QWidget(parent)
         setVisible(true);
 }
 
-void PaintedControl::click()
+bool PaintedControl::clickable() const
 {
-    if (m_onClick) {
-        // The handler may close the window or free this control.
-        Handler handler = m_onClick;
-        handler(*this);
-    }
-}
-
-void PaintedControl::mouseMoved()
-{
-    if (m_onMouseMove) {
-        Handler handler = m_onMouseMove;
-        handler(*this);
-    }
+    return isSignalConnected(QMetaMethod::fromSignal(&PaintedControl::clicked));
 }
 
 void PaintedControl::mousePressEvent(QMouseEvent *event)
@@ -68,7 +57,7 @@ void PaintedControl::mouseReleaseEvent(QMouseEvent *event)
 void PaintedControl::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
-    mouseMoved();
+    emit mouseMoved();
 }
 
 // ---- PaintedLabel --------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 
 namespace platform {
 
@@ -18,38 +17,34 @@ namespace platform {
 //
 // Common to both:
 //   tag() / setTag()          an integer the windows use to find what a control stands for
-//   setOnClick(h)             h runs when the left button is pressed and released over it;
-//                             an empty handler removes it. A double click is one click
-//                             followed by doubleClicked(), never a second click
-//   setOnMouseMove(h)         h runs at every mouse move over it (tracking is on, no
-//                             button needs to be held)
+//   clicked()                 the left button was pressed and released over it. A double
+//                             click is one click followed by doubleClicked(), never a
+//                             second click
+//   mouseMoved()              the mouse moved over it (tracking is on, no button needs
+//                             to be held)
+//   clickable()               whether a click does anything: something listens to clicked()
 //   bringToFront()            puts it in front of its siblings
-//   visible() / setVisible()  its own flag (true from creation), whether or not the
-//                             window is shown yet
-// Place, size, cursor and tool tip are QWidget's own.
+// Shown from creation (isHidden() is its own flag, whether or not the window is shown
+// yet); place, size, cursor and tool tip are QWidget's own.
 class PaintedControl : public QWidget
 {
     Q_OBJECT
 public:
-    using Handler = std::function<void(PaintedControl &sender)>;
-
     explicit PaintedControl(QWidget *parent = nullptr);
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
 
-    void setOnClick(Handler handler) { m_onClick = std::move(handler); }
-    void setOnMouseMove(Handler handler) { m_onMouseMove = std::move(handler); }
-    bool hasOnClick() const { return bool(m_onClick); }
+    bool clickable() const;
 
     void bringToFront() { raise(); }
-    bool visible() const { return !isHidden(); }
 
-    // What a click or a move does, as the mouse would trigger it (also for tests).
-    void click();
-    void mouseMoved();
+    // A click as the mouse would make it (keys, assistive tools, tests).
+    void click() { emit clicked(); }
 
 signals:
+    void clicked();
+    void mouseMoved();
     // The second press of a double click, which clicks nothing.
     void doubleClicked();
 
@@ -62,8 +57,6 @@ protected:
 private:
     int m_tag = 0;
     bool m_pressed = false;
-    Handler m_onClick;
-    Handler m_onMouseMove;
 };
 
 // A line of text. With autoSize (the default) its size is the text's: the advance

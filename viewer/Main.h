@@ -17,13 +17,12 @@ namespace glimpo {
 // drawn at, empty for its own size. It is called on a worker thread and shows nothing.
 using ImageLoader = std::function<suite::ImageResult(const QString &fileName, QSize target)>;
 
-// A glyph drawn without its background colour; a click runs the handler, a double
+// A glyph drawn without its background colour; clicked() reports a click, a double
 // click clicks once.
 class GlyphButton : public platform::PaintedControl
 {
 public:
     GlyphButton(const QImage &glyph, QWidget *parent);
-    void setOnClick(std::function<void()> handler);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -56,8 +55,8 @@ public:
     const QImage &picture() const { return m_picture; }
     bool stretch() const { return m_stretch; }
     QRect pictureRect() const;
-    GlyphButton *imgClose = nullptr;
-    GlyphButton *imgBack = nullptr;
+    GlyphButton *imgClose() const { return m_imgClose; }
+    GlyphButton *imgBack() const { return m_imgBack; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -70,6 +69,8 @@ private:
     void loadFiles(const QStringList &files, QSize target);
     void pictureLoaded();
 
+    GlyphButton *m_imgClose = nullptr;
+    GlyphButton *m_imgBack = nullptr;
     ImageLoader m_loader;
     std::thread m_loading;
     std::atomic<bool> m_stopLoading{false};

@@ -71,8 +71,8 @@ void TestMain::buildsItemsAndCaptions()
     QCOMPARE(w.lblItem(3)->text(), QStringLiteral("Only a caption "));
     QCOMPARE(w.lblExit()->text(), QStringLiteral("Exit "));
     // Caption-only rows are drawn in the special colour and do not react.
-    QVERIFY(!w.lblItem(3)->hasOnClick());
-    QVERIFY(w.lblItem(4)->hasOnClick());
+    QVERIFY(!w.lblItem(3)->clickable());
+    QVERIFY(w.lblItem(4)->clickable());
     QCOMPARE(w.lblItem(3)->cursor().shape(), Qt::ArrowCursor);
     // Outline copies come with their labels and take the italic blank too.
     QVERIFY(!w.outline(2).isEmpty());
@@ -136,7 +136,7 @@ void TestMain::additionalItem()
     MenuFolder folder(ini);
     TfMain w(folder.start());
     QCOMPARE(w.lblAdditional()->text(), caption);
-    QCOMPARE(w.lblAdditional()->hasOnClick(), clickable);
+    QCOMPARE(w.lblAdditional()->clickable(), clickable);
 }
 
 void TestMain::hoverMovesAndClears()

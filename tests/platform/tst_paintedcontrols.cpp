@@ -130,10 +130,10 @@ void TestPaintedControls::visibleFromCreation()
     Window window; // not shown yet
     PaintedLabel label(&window, QStringLiteral("x"));
     PaintedPicture picture(&window);
-    QVERIFY(label.visible());
-    QVERIFY(picture.visible());
+    QVERIFY(!label.isHidden());
+    QVERIFY(!picture.isHidden());
     label.setVisible(false);
-    QVERIFY(!label.visible());
+    QVERIFY(label.isHidden());
     window.show();
     QVERIFY(picture.isVisible());
     QVERIFY(!label.isVisible());
@@ -147,10 +147,11 @@ void TestPaintedControls::clickNeedsPressAndReleaseOver()
     label.setTag(7);
     int clicks = 0;
     int tag = 0;
-    label.setOnClick([&](PaintedControl &sender) {
+    const QMetaObject::Connection onClick = QObject::connect(&label, &PaintedControl::clicked, [&] {
         ++clicks;
-        tag = sender.tag();
+        tag = label.tag();
     });
+    QVERIFY(label.clickable());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -166,7 +167,8 @@ void TestPaintedControls::clickNeedsPressAndReleaseOver()
     QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(-30, 80));
     QCOMPARE(clicks, 1);
 
-    label.setOnClick(nullptr);
+    QObject::disconnect(onClick);
+    QVERIFY(!label.clickable());
     QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(clicks, 1);
     QCOMPARE(window.presses, 0);
@@ -193,7 +195,7 @@ void TestPaintedControls::doubleClickIsOneClick()
         control->move(20, 20);
     }
     int clicks = 0;
-    control->setOnClick([&](PaintedControl &) { ++clicks; });
+    QObject::connect(control, &PaintedControl::clicked, [&] { ++clicks; });
     QSignalSpy doubles(control, &PaintedControl::doubleClicked);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -218,7 +220,7 @@ void TestPaintedControls::controlsSwallowTheMouse()
     PaintedLabel label(&window, QStringLiteral("Item"));
     label.move(60, 10);
     int labelMoves = 0;
-    label.setOnMouseMove([&](PaintedControl &) { ++labelMoves; });
+    QObject::connect(&label, &PaintedControl::mouseMoved, [&] { ++labelMoves; });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
