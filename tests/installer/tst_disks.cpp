@@ -212,7 +212,7 @@ QString TestDisks::installWith(const QString &installerFolder)
     platform::CopyProgressRecorder progress;
     tarvik::TfInstall w(installerFolder);
     const QString dest = m_home + QStringLiteral("/Menu");
-    w.edDirectory->setText(dest);
+    w.edDirectory()->setText(dest);
     w.btnInstallClick();
     return dest;
 }
