@@ -166,14 +166,14 @@ ColourPanel::ColourPanel(QWidget *parent) : QFrame(parent)
     setAutoFillBackground(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    setColor(0);
+    setColour(0);
 }
 
-void ColourPanel::setColor(TColor color)
+void ColourPanel::setColour(TColor colour)
 {
-    m_color = color;
+    m_colour = colour;
     QPalette p = palette();
-    p.setColor(QPalette::Window, platform::toQColor(color));
+    p.setColor(QPalette::Window, platform::toQColour(colour));
     setPalette(p);
 }
 
@@ -206,7 +206,7 @@ TfMain::TfMain(QWidget *parent)
         platform::AccessibleTraits traits;
         traits.role = QAccessible::PushButton;
         traits.name = [] { return QStringLiteral("Color"); };
-        traits.value = [panel = m_pnlColor] { return u'#' + fieldsFromColor(panel->Color()).hex; };
+        traits.value = [panel = m_pnlColor] { return u'#' + fieldsFromColour(panel->colour()).hex; };
         traits.press = [panel = m_pnlColor] { emit panel->clicked(); };
         platform::setAccessibleTraits(*m_pnlColor, std::move(traits));
     }
@@ -341,7 +341,7 @@ void TfMain::applyFields(const ColourFields &fields)
     m_edRed->setText(fields.red);
     m_edGreen->setText(fields.green);
     m_edBlue->setText(fields.blue);
-    m_pnlColor->setColor(fields.color);
+    m_pnlColor->setColour(fields.colour);
 }
 
 void TfMain::edHexExit()
@@ -368,9 +368,9 @@ void TfMain::edColorExit(TNumberEdit *field)
 void TfMain::pnlColorClick()
 {
     TColor chosen = 0;
-    if (!executeColorDialog(m_pnlColor->Color(), chosen))
+    if (!executeColourDialog(m_pnlColor->colour(), chosen))
         return;
-    applyFields(fieldsFromColor(chosen));
+    applyFields(fieldsFromColour(chosen));
     m_edHex->setFocus();
     m_edHex->selectAll();
     if (m_cbAutoCopy->isChecked())
@@ -457,12 +457,12 @@ void TfMain::showEvent(QShowEvent *event)
     m_edHex->selectAll();
 }
 
-bool TfMain::executeColorDialog(TColor initial, TColor &chosen)
+bool TfMain::executeColourDialog(TColor initial, TColor &chosen)
 {
-    QColorDialog dialog(platform::toQColor(initial), this);
+    QColorDialog dialog(platform::toQColour(initial), this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    chosen = platform::fromQColor(dialog.selectedColor());
+    chosen = platform::fromQColour(dialog.selectedColor());
     return true;
 }
 

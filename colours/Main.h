@@ -47,8 +47,8 @@ class ColourPanel : public QFrame
     Q_OBJECT
 public:
     explicit ColourPanel(QWidget *parent = nullptr);
-    TColor Color() const { return m_color; }
-    void setColor(TColor color);
+    TColor colour() const { return m_colour; }
+    void setColour(TColor colour);
 
 signals:
     void clicked();
@@ -57,7 +57,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    TColor m_color = 0;
+    TColor m_colour = 0;
 };
 
 // The colour window.
@@ -110,7 +110,7 @@ protected:
 
     // Seams for tests: the colour picker (true and the chosen colour when the user
     // confirms), the about box and the end of the program.
-    virtual bool executeColorDialog(TColor initial, TColor &chosen);
+    virtual bool executeColourDialog(TColor initial, TColor &chosen);
     virtual void showAbout();
     virtual void terminate();
 

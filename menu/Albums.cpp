@@ -52,7 +52,7 @@ void TfAlbums::ReadConfig()
     registerFontFile(m_cfg.titleFontFile);
 
     m_lblTitle->setFontSpec(m_cfg.titleFont, m_cfg.titleSize, m_cfg.titleStyle.bold, m_cfg.titleStyle.italic);
-    m_lblTitle->setFontColor(m_cfg.titleColor);
+    m_lblTitle->setFontColour(m_cfg.titleColor);
     makeClickable(*m_lblBack, [this] { lblBackClick(); }, m_cfg.specialColor);
 
     m_lblTitle->setText(m_cfg.title);

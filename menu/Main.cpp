@@ -179,7 +179,7 @@ bool TfMain::eventFilter(QObject *watched, QEvent *event)
 void TfMain::applyLook(PaintedLabel &label, int points, const QString &font, const FontStyle &style, TColor colour)
 {
     label.setFontSpec(font, points, style.bold, style.italic);
-    label.setFontColor(colour);
+    label.setFontColour(colour);
 }
 
 void TfMain::ReadConfig()
@@ -203,10 +203,10 @@ void TfMain::ReadConfig()
     applyLook(*m_lblAdditional, m_cfg.additionalSize, m_cfg.itemsFont, m_cfg.additionalStyle, m_cfg.itemsColor);
     applyLook(*m_lblExit, m_cfg.exitSize, m_cfg.itemsFont, m_cfg.exitStyle, m_cfg.specialColor);
     for (PaintedLabel *l : {m_lblAbout, m_lblInformation, m_lblAboutProgram})
-        l->setFontColor(m_cfg.specialColor);
+        l->setFontColour(m_cfg.specialColor);
     setBackColour(m_cfg.backColor);
     QPalette pal = m_pnlAbout->palette();
-    pal.setColor(QPalette::Window, platform::toQColor(m_cfg.backColor));
+    pal.setColor(QPalette::Window, platform::toQColour(m_cfg.backColor));
     m_pnlAbout->setPalette(pal);
     tintSoundPictures(m_cfg.specialColor);
 

@@ -75,12 +75,12 @@ void MenuPage::showOnScreen()
 void MenuPage::setBackColour(TColor colour)
 {
     QPalette pal = m_canvas->palette();
-    pal.setColor(QPalette::Window, platform::toQColor(colour));
+    pal.setColor(QPalette::Window, platform::toQColour(colour));
     m_canvas->setPalette(pal);
     m_scroll->viewport()->setPalette(pal);
     m_scroll->viewport()->setAutoFillBackground(true);
     QPalette own = palette();
-    own.setColor(QPalette::Window, platform::toQColor(colour));
+    own.setColor(QPalette::Window, platform::toQColour(colour));
     setPalette(own);
 }
 
@@ -174,7 +174,7 @@ void MenuPage::followLabelMouseMove(PaintedControl &label)
 void MenuPage::showClickable(PaintedLabel &label, TColor colour)
 {
     followLabelMouseMove(label);
-    label.setFontColor(colour);
+    label.setFontColour(colour);
     label.setCursor(Qt::PointingHandCursor);
 }
 
@@ -182,7 +182,7 @@ void MenuPage::makeCaptionOnly(PaintedLabel &label, TColor colour)
 {
     clearClickAction(label);
     followFormMouseMove(label);
-    label.setFontColor(colour);
+    label.setFontColour(colour);
     label.unsetCursor();
 }
 
@@ -359,8 +359,8 @@ void MenuPage::lblMouseMove(PaintedControl &sender)
     if (!label || label == m_hovered)
         return;
     if (m_hovered)
-        m_hovered->setFontColor(restingColour(*m_hovered));
-    label->setFontColor(hoverColour(*label));
+        m_hovered->setFontColour(restingColour(*m_hovered));
+    label->setFontColour(hoverColour(*label));
     m_hovered = label;
     m_lastHovered = label;
 }
@@ -391,7 +391,7 @@ void MenuPage::enableNavigation(const QList<PaintedLabel *> &others)
 void MenuPage::FormMouseMove()
 {
     if (m_hovered) {
-        m_hovered->setFontColor(restingColour(*m_hovered));
+        m_hovered->setFontColour(restingColour(*m_hovered));
         m_hovered = nullptr;
     }
 }

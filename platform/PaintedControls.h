@@ -63,7 +63,7 @@ private:
 // width of the caption and the font's line height; an empty caption measures as one
 // blank, so it keeps a line's height. The text is drawn from the top-left corner;
 // with a fixed width, alignment places it. Over a non-transparent label the
-// rectangle is first filled with color().
+// rectangle is first filled with colour().
 //
 // showAccelChar (off by default here) makes "&x" underline x and "&&" show one "&";
 // off, an ampersand is an ordinary character.
@@ -76,16 +76,16 @@ public:
     QString text() const { return m_text; }
     void setText(const QString &text);
 
-    TColor fontColor() const { return m_fontColor; }
-    void setFontColor(TColor colour);
+    TColor fontColour() const { return m_fontColour; }
+    void setFontColour(TColor colour);
     // Family, size in points (px = round(pt * 96 / 72)), bold, italic.
     void setFontSpec(const QString &family, int points, bool bold, bool italic);
     // font() / setFont() are QWidget's; a new font resizes an auto-sized label.
 
     bool transparent() const { return m_transparent; }
     void setTransparent(bool on);
-    TColor color() const { return m_color; }
-    void setColor(TColor colour);
+    TColor colour() const { return m_colour; }
+    void setColour(TColor colour);
 
     void setAutoSize(bool on);
     // Left, right or centre (Qt::AlignLeft / AlignRight / AlignHCenter). A right-aligned
@@ -110,8 +110,8 @@ private:
     void adjustBounds();
 
     QString m_text;
-    TColor m_fontColor = 0;
-    TColor m_color = 0xFFFFFF;
+    TColor m_fontColour = 0;
+    TColor m_colour = 0xFFFFFF;
     bool m_transparent = true;
     bool m_autoSize = true;
     bool m_showAccelChar = false;
@@ -138,8 +138,8 @@ public:
 
     // The caption the copies show (the label's).
     QString text() const;
-    TColor fontColor() const { return m_fontColor; }
-    void setFontColor(TColor colour);
+    TColor fontColour() const { return m_fontColour; }
+    void setFontColour(TColor colour);
     int outlineWidth() const { return m_width; }
 
     // Sets the copies width pixels around the label where it stands now, at the size
@@ -155,7 +155,7 @@ private:
     QRect localCopyRect(Copy copy) const;
 
     QPointer<const PaintedLabel> m_label;
-    TColor m_fontColor = 0;
+    TColor m_fontColour = 0;
     int m_width = 0;
     QSize m_copySize;
 };

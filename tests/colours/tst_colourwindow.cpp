@@ -32,7 +32,7 @@ public:
     int terminateRuns = 0;
 
 protected:
-    bool executeColorDialog(TColor initial, TColor &chosen) override
+    bool executeColourDialog(TColor initial, TColor &chosen) override
     {
         pickerStarts.append(initial);
         if (pickerConfirms)
@@ -121,7 +121,7 @@ void TestColourWindow::startState()
     Fixture f;
     QCOMPARE(f.w.windowTitle(), QStringLiteral("Tintora"));
     QCOMPARE(f.fields(), (QStringList{"000000", "0", "0", "0"}));
-    QCOMPARE(f.w.pnlColor()->Color(), TColor(0));
+    QCOMPARE(f.w.pnlColor()->colour(), TColor(0));
     QVERIFY(f.w.cbPad()->isChecked());
     QVERIFY(!f.w.cbAutoCopy()->isChecked());
     QCOMPARE(QApplication::focusWidget(), f.w.edHex());
@@ -233,7 +233,7 @@ void TestColourWindow::hexConversion_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("key");
     QTest::addColumn<QStringList>("fields");
-    QTest::addColumn<uint>("color");
+    QTest::addColumn<uint>("colour");
     QTest::newRow("Enter") << "a1b2c3" << int(Qt::Key_Return)
                            << QStringList{"A1B2C3", "161", "178", "195"} << 0xC3B2A1u;
     QTest::newRow("keypad Enter") << "ff8000" << int(Qt::Key_Enter)
@@ -249,12 +249,12 @@ void TestColourWindow::hexConversion()
     QFETCH(QString, typed);
     QFETCH(int, key);
     QFETCH(QStringList, fields);
-    QFETCH(uint, color);
+    QFETCH(uint, colour);
     Fixture f;
     f.type(f.w.edHex(), typed);
     QTest::keyClick(f.w.edHex(), Qt::Key(key));
     QCOMPARE(f.fields(), fields);
-    QCOMPARE(f.w.pnlColor()->Color(), TColor(color));
+    QCOMPARE(f.w.pnlColor()->colour(), TColor(colour));
     if (key == Qt::Key_Tab)
         QCOMPARE(QApplication::focusWidget(), f.w.edRed());
     else
@@ -288,7 +288,7 @@ void TestColourWindow::componentConversion()
     f.type(edits[field], typed);
     QTest::keyClick(edits[field], Qt::Key(key));
     QCOMPARE(f.fields(), fields);
-    QCOMPARE(f.w.pnlColor()->Color(), tintora::fieldsFromHexText(fields.first()).color);
+    QCOMPARE(f.w.pnlColor()->colour(), tintora::fieldsFromHexText(fields.first()).colour);
 }
 
 void TestColourWindow::copyCommand_data()
@@ -400,7 +400,7 @@ void TestColourWindow::pickerCancel()
     QTest::mouseClick(f.w.pnlColor(), Qt::LeftButton);
     QCOMPARE(f.w.pickerStarts, QList<TColor>{0x0080FFu});
     QCOMPARE(f.fields(), (QStringList{"FF8000", "255", "300", "0"}));
-    QCOMPARE(f.w.pnlColor()->Color(), TColor(0x0080FF));
+    QCOMPARE(f.w.pnlColor()->colour(), TColor(0x0080FF));
     QCOMPARE(QApplication::focusWidget(), f.w.edGreen());
 }
 
@@ -428,7 +428,7 @@ void TestColourWindow::pickerConfirmWithAutoCopy()
     f.w.pickerChoice = 0xC3B2A1;
     QTest::mouseClick(f.w.pnlColor(), Qt::LeftButton);
     QCOMPARE(f.fields(), (QStringList{"A1B2C3", "161", "178", "195"}));
-    QCOMPARE(f.w.pnlColor()->Color(), TColor(0xC3B2A1));
+    QCOMPARE(f.w.pnlColor()->colour(), TColor(0xC3B2A1));
     QCOMPARE(QApplication::focusWidget(), f.w.edHex());
     QCOMPARE(f.w.edHex()->selectedText(), QStringLiteral("A1B2C3"));
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);

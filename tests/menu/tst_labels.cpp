@@ -20,7 +20,7 @@ struct LabelWindow
         window.setAutoFillBackground(true);
         PrepareLabel(label);
         label.setFontSpec(QStringLiteral("DejaVu Sans"), 18, true, italic);
-        label.setFontColor(0xE0E0E0);
+        label.setFontColour(0xE0E0E0);
         label.move(100, 50);
     }
     QWidget window;
@@ -67,12 +67,12 @@ void TestLabels::makeOutline()
     QCOMPARE(children[1], copies);
     QVERIFY(copies->isHidden());
     QCOMPARE(copies->text(), w.label.text());
-    QCOMPARE(copies->fontColor(), TColor(0x0000FF));
+    QCOMPARE(copies->fontColour(), TColor(0x0000FF));
     QCOMPARE(copies->tag(), 0);
     QVERIFY(!copies->clickable());
     copies->mouseMoved();
     QCOMPARE(backgroundMoves, 1);
-    QCOMPARE(w.label.fontColor(), TColor(0xE0E0E0)); // only the copies are in the outline colour
+    QCOMPARE(w.label.fontColour(), TColor(0xE0E0E0)); // only the copies are in the outline colour
 
     // A caption changed before placing (the italic blank) is what the copies show.
     w.label.setText(w.label.text() + QLatin1Char(' '));
@@ -156,7 +156,7 @@ void TestLabels::drawnAsFourCopies()
         auto *copy = new PaintedLabel(&copies.window, caption);
         PrepareLabel(*copy);
         copy->setFont(copies.label.font());
-        copy->setFontColor(0x2040FF);
+        copy->setFontColour(0x2040FF);
         copy->move(copies.label.pos() + offset);
     }
     copies.label.raise();

@@ -318,7 +318,7 @@ void TestPaintedControls::labelPainting()
     Window window;
     PaintedLabel label(&window, QStringLiteral("M"));
     label.setFontSpec(QStringLiteral("DejaVu Sans"), 30, true, false);
-    label.setFontColor(0x0000FF); // red
+    label.setFontColour(0x0000FF); // red
     auto colours = [&] {
         QSet<QRgb> seen;
         const QImage drawn = window.grab(label.geometry()).toImage();
@@ -333,7 +333,7 @@ void TestPaintedControls::labelPainting()
     QVERIFY(!seen.contains(Black));
 
     label.setTransparent(false);
-    label.setColor(0); // black fill
+    label.setColour(0); // black fill
     seen = colours();
     QVERIFY(seen.contains(Red));
     QVERIFY(seen.contains(Black));
