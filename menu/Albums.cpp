@@ -33,7 +33,7 @@ TfAlbums::TfAlbums(int album, const MenuStart &start, const ItemClickHandlers &m
 
     ReadConfig();
 
-    setBackColour(m_cfg.backColor);
+    setBackColour(m_cfg.backColour);
     setWindowTitle(m_lblTitle->text());
     if (m_cfg.keyboardNavigation)
         enableNavigation({m_lblBack});
@@ -52,15 +52,15 @@ void TfAlbums::ReadConfig()
     registerFontFile(m_cfg.titleFontFile);
 
     m_lblTitle->setFontSpec(m_cfg.titleFont, m_cfg.titleSize, m_cfg.titleStyle.bold, m_cfg.titleStyle.italic);
-    m_lblTitle->setFontColour(m_cfg.titleColor);
-    makeClickable(*m_lblBack, [this] { lblBackClick(); }, m_cfg.specialColor);
+    m_lblTitle->setFontColour(m_cfg.titleColour);
+    makeClickable(*m_lblBack, [this] { lblBackClick(); }, m_cfg.specialColour);
 
     m_lblTitle->setText(m_cfg.title);
     setUpItem(*lblItem(1), 1, m_cfg.captions[1]);
 
     outlineItem(1);
     if (m_cfg.titleOutline)
-        setTitleOutline(makeOutline(*m_lblTitle, m_cfg.titleOutlineColor));
+        setTitleOutline(makeOutline(*m_lblTitle, m_cfg.titleOutlineColour));
 
     addItemRows();
     addItalicBlanks();

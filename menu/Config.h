@@ -24,25 +24,25 @@ struct FontStyle
 struct PageConfig
 {
     int itemsSeparation = 0;
-    TColor itemsColor = 0xE0E0E0;
-    TColor itemsHoverColor = 0x1DCCFF;
+    TColor itemsColour = 0xE0E0E0;
+    TColor itemsHoverColour = 0x1DCCFF;
     int itemsSize = 18;
     QString itemsFont = QStringLiteral("Arial");
     QString itemsFontFile;
-    TColor titleColor = 0xFF8080;
+    TColor titleColour = 0xFF8080;
     int titleSize = 24;
-    TColor specialColor = 0xE0E0E0;
-    TColor specialHoverColor = 0x1DCCFF;
-    TColor backColor = 0;
+    TColor specialColour = 0xE0E0E0;
+    TColor specialHoverColour = 0x1DCCFF;
+    TColor backColour = 0;
     QString titleFont = QStringLiteral("Times New Roman");
     QString titleFontFile;
     FontStyle itemsStyle, titleStyle;
     bool showTitle = true;
-    TTextParameters textParams; // BackColor is backColor
+    TTextParameters textParams; // BackColor is backColour
     int itemCount = 1;
-    TColor itemsOutlineColor = 0;
-    TColor titleOutlineColor = 0;
-    TColor specialOutlineColor = 0;
+    TColor itemsOutlineColour = 0;
+    TColor titleOutlineColour = 0;
+    TColor specialOutlineColour = 0;
     int titleOutlineWidth = 1;
     int itemsOutlineWidth = 1;
     bool titleOutline = false;
@@ -68,7 +68,7 @@ struct PageConfig
 struct MainConfig : PageConfig
 {
     bool adjustFonts = false;
-    TColor subtitleColor = 0xFF8080;
+    TColor subtitleColour = 0xFF8080;
     int subtitleSize = 16;
     int subtitleOffset = 0;
     int additionalSize = 18;

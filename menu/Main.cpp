@@ -198,25 +198,25 @@ void TfMain::ReadConfig()
     registerFontFile(m_cfg.titleFontFile);
     registerFontFile(m_cfg.textFontFile);
 
-    applyLook(*m_lblTitle, m_cfg.titleSize, m_cfg.titleFont, m_cfg.titleStyle, m_cfg.titleColor);
-    applyLook(*m_lblSubtitle, m_cfg.subtitleSize, m_cfg.titleFont, m_cfg.titleStyle, m_cfg.subtitleColor);
-    applyLook(*m_lblAdditional, m_cfg.additionalSize, m_cfg.itemsFont, m_cfg.additionalStyle, m_cfg.itemsColor);
-    applyLook(*m_lblExit, m_cfg.exitSize, m_cfg.itemsFont, m_cfg.exitStyle, m_cfg.specialColor);
+    applyLook(*m_lblTitle, m_cfg.titleSize, m_cfg.titleFont, m_cfg.titleStyle, m_cfg.titleColour);
+    applyLook(*m_lblSubtitle, m_cfg.subtitleSize, m_cfg.titleFont, m_cfg.titleStyle, m_cfg.subtitleColour);
+    applyLook(*m_lblAdditional, m_cfg.additionalSize, m_cfg.itemsFont, m_cfg.additionalStyle, m_cfg.itemsColour);
+    applyLook(*m_lblExit, m_cfg.exitSize, m_cfg.itemsFont, m_cfg.exitStyle, m_cfg.specialColour);
     for (PaintedLabel *l : {m_lblAbout, m_lblInformation, m_lblAboutProgram})
-        l->setFontColour(m_cfg.specialColor);
-    setBackColour(m_cfg.backColor);
+        l->setFontColour(m_cfg.specialColour);
+    setBackColour(m_cfg.backColour);
     QPalette pal = m_pnlAbout->palette();
-    pal.setColor(QPalette::Window, platform::toQColour(m_cfg.backColor));
+    pal.setColor(QPalette::Window, platform::toQColour(m_cfg.backColour));
     m_pnlAbout->setPalette(pal);
-    tintSoundPictures(m_cfg.specialColor);
+    tintSoundPictures(m_cfg.specialColour);
 
     const QStringList &files = m_cfg.files;
     if (files[0].isEmpty())
-        makeCaptionOnly(*m_lblAdditional, m_cfg.specialColor);
+        makeCaptionOnly(*m_lblAdditional, m_cfg.specialColour);
     else
-        makeClickable(*m_lblAdditional, itemClickAction(*m_lblAdditional), m_cfg.itemsColor);
-    makeClickable(*m_lblExit, [this] { lblExitClick(); }, m_cfg.specialColor);
-    makeClickable(*m_lblAbout, [this] { lblAboutClick(); }, m_cfg.specialColor);
+        makeClickable(*m_lblAdditional, itemClickAction(*m_lblAdditional), m_cfg.itemsColour);
+    makeClickable(*m_lblExit, [this] { lblExitClick(); }, m_cfg.specialColour);
+    makeClickable(*m_lblAbout, [this] { lblAboutClick(); }, m_cfg.specialColour);
 
     m_lblTitle->setText(m_cfg.title.isEmpty() ? FileTitle(files[1]) : m_cfg.title);
     m_lblSubtitle->setText(m_cfg.subtitle);
@@ -226,14 +226,14 @@ void TfMain::ReadConfig()
     m_lblInformation->setText(QStringLiteral("About \"%1\"").arg(m_lblTitle->text()));
 
     if (m_cfg.itemsOutline) {
-        setOutline(0, makeOutline(*m_lblAdditional, files[0].isEmpty() ? m_cfg.specialOutlineColor
-                                                                         : m_cfg.itemsOutlineColor));
+        setOutline(0, makeOutline(*m_lblAdditional, files[0].isEmpty() ? m_cfg.specialOutlineColour
+                                                                         : m_cfg.itemsOutlineColour));
         outlineItem(1);
-        m_exitOutline = makeOutline(*m_lblExit, m_cfg.specialOutlineColor);
+        m_exitOutline = makeOutline(*m_lblExit, m_cfg.specialOutlineColour);
     }
     if (m_cfg.titleOutline) {
-        setTitleOutline(makeOutline(*m_lblTitle, m_cfg.titleOutlineColor));
-        m_subtitleOutline = makeOutline(*m_lblSubtitle, m_cfg.titleOutlineColor);
+        setTitleOutline(makeOutline(*m_lblTitle, m_cfg.titleOutlineColour));
+        m_subtitleOutline = makeOutline(*m_lblSubtitle, m_cfg.titleOutlineColour);
     }
 
     addItemRows();
@@ -317,8 +317,8 @@ void TfMain::FormResize()
 void TfMain::tintSoundPictures(TColor ink)
 {
     QImage on = m_soundPicture, off = m_noSoundPicture;
-    TintPicture(on, ink, m_cfg.backColor);
-    TintPicture(off, ink, m_cfg.backColor);
+    TintPicture(on, ink, m_cfg.backColour);
+    TintPicture(off, ink, m_cfg.backColour);
     m_imgSound->setPicture(on);
     m_imgNoSound->setPicture(off);
 }
@@ -326,7 +326,7 @@ void TfMain::tintSoundPictures(TColor ink)
 void TfMain::FormMouseMove()
 {
     if (m_soundHot) {
-        tintSoundPictures(m_cfg.specialColor);
+        tintSoundPictures(m_cfg.specialColour);
         m_soundHot = false;
     }
     MenuPage::FormMouseMove();
@@ -336,7 +336,7 @@ void TfMain::imgMouseMove()
 {
     if (m_soundHot)
         return;
-    tintSoundPictures(m_cfg.specialHoverColor);
+    tintSoundPictures(m_cfg.specialHoverColour);
     m_soundHot = true;
 }
 

@@ -191,9 +191,9 @@ void MenuPage::setUpItem(PaintedLabel &label, int k, const QString &caption)
     const PageConfig &c = page();
     label.setFontSpec(c.itemsFont, c.itemsSize, c.itemsStyle.bold, c.itemsStyle.italic);
     if (!c.files.value(k).isEmpty())
-        makeClickable(label, itemClickAction(label), c.itemsColor);
+        makeClickable(label, itemClickAction(label), c.itemsColour);
     else
-        makeCaptionOnly(label, c.specialColor);
+        makeCaptionOnly(label, c.specialColour);
     label.setText(caption.isEmpty() ? FileTitle(c.files.value(k)) : caption);
 }
 
@@ -202,7 +202,7 @@ void MenuPage::outlineItem(int k)
     const PageConfig &c = page();
     if (!c.itemsOutline)
         return;
-    const TColor colour = c.files.value(k).isEmpty() ? c.specialOutlineColor : c.itemsOutlineColor;
+    const TColor colour = c.files.value(k).isEmpty() ? c.specialOutlineColour : c.itemsOutlineColour;
     m_outlines[size_t(k)] = makeOutline(*m_items[k], colour);
 }
 
@@ -324,12 +324,12 @@ void MenuPage::placeBackground()
 
 TColor MenuPage::restingColour(const PaintedControl &label) const
 {
-    return label.tag() == -1 ? page().specialColor : page().itemsColor;
+    return label.tag() == -1 ? page().specialColour : page().itemsColour;
 }
 
 TColor MenuPage::hoverColour(const PaintedControl &label) const
 {
-    return label.tag() == -1 ? page().specialHoverColor : page().itemsHoverColor;
+    return label.tag() == -1 ? page().specialHoverColour : page().itemsHoverColour;
 }
 
 void MenuPage::addItalicBlanks()

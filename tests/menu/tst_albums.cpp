@@ -65,7 +65,7 @@ void TestAlbums::readsItsSections()
     QCOMPARE(w.lblItem(2)->text(), QStringLiteral("tool"));
     QCOMPARE(w.lblItem(3)->text(), QStringLiteral("Just words"));
     QVERIFY(!w.lblItem(3)->clickable());
-    QCOMPARE(w.lblItem(3)->fontColour(), w.config().specialColor);
+    QCOMPARE(w.lblItem(3)->fontColour(), w.config().specialColour);
     // Item 1 has its own bullet; the others fall back to what item 1 shows.
     QCOMPARE(w.imgBullet(1)->picture().pixelColor(0, 0), QColor(Qt::yellow));
     QCOMPARE(w.imgBullet(2)->picture().pixelColor(0, 0), QColor(Qt::yellow));

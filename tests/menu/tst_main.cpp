@@ -146,32 +146,32 @@ void TestMain::hoverMovesAndClears()
     showAt(w, 1024, 768);
     const MainConfig &c = w.config();
     w.lblItem(1)->mouseMoved();
-    QCOMPARE(w.lblItem(1)->fontColour(), c.itemsHoverColor);
+    QCOMPARE(w.lblItem(1)->fontColour(), c.itemsHoverColour);
     QCOMPARE(w.hovered(), w.lblItem(1));
     // Straight onto another item: the first rests, the second lights up.
     w.lblItem(2)->mouseMoved();
-    QCOMPARE(w.lblItem(1)->fontColour(), c.itemsColor);
-    QCOMPARE(w.lblItem(2)->fontColour(), c.itemsHoverColor);
+    QCOMPARE(w.lblItem(1)->fontColour(), c.itemsColour);
+    QCOMPARE(w.lblItem(2)->fontColour(), c.itemsHoverColour);
     // Onto an outline copy: the highlight ends and the copy keeps its colour.
     const QRect item2 = w.lblItem(2)->geometry();
     QTest::mouseMove(w.canvas(), QPoint(item2.right() + 1, item2.center().y())); // its right copy
-    QCOMPARE(w.lblItem(2)->fontColour(), c.itemsColor);
-    QCOMPARE(w.outline(2).copies->fontColour(), c.itemsOutlineColor);
+    QCOMPARE(w.lblItem(2)->fontColour(), c.itemsColour);
+    QCOMPARE(w.outline(2).copies->fontColour(), c.itemsOutlineColour);
     QVERIFY(!w.hovered());
     // Special labels use the special colours; a caption-only row ends a highlight.
     w.lblExit()->mouseMoved();
-    QCOMPARE(w.lblExit()->fontColour(), c.specialHoverColor);
+    QCOMPARE(w.lblExit()->fontColour(), c.specialHoverColour);
     w.lblItem(3)->mouseMoved();
-    QCOMPARE(w.lblExit()->fontColour(), c.specialColor);
-    QCOMPARE(w.lblItem(3)->fontColour(), c.specialColor);
+    QCOMPARE(w.lblExit()->fontColour(), c.specialColour);
+    QCOMPARE(w.lblItem(3)->fontColour(), c.specialColour);
     // Moving over the sound pictures leaves the label lit but makes them hot.
     w.lblItem(4)->mouseMoved();
     w.imgMouseMove();
     QVERIFY(w.soundHot());
-    QCOMPARE(w.lblItem(4)->fontColour(), c.itemsHoverColor);
+    QCOMPARE(w.lblItem(4)->fontColour(), c.itemsHoverColour);
     w.FormMouseMove();
     QVERIFY(!w.soundHot());
-    QCOMPARE(w.lblItem(4)->fontColour(), c.itemsColor);
+    QCOMPARE(w.lblItem(4)->fontColour(), c.itemsColour);
 }
 
 void TestMain::clickDispatch_data()

@@ -169,11 +169,11 @@ void TestNavigation::mainMenuByKeys()
     QVERIFY(!w.hovered());
     press(w, Qt::Key_Down);
     QCOMPARE(w.hovered(), w.lblItem(1));
-    QCOMPARE(w.lblItem(1)->fontColour(), c.itemsHoverColor);
+    QCOMPARE(w.lblItem(1)->fontColour(), c.itemsHoverColour);
     // The caption-only row is passed over; one highlight at a time.
     press(w, Qt::Key_Down);
     QCOMPARE(w.hovered(), w.lblItem(3));
-    QCOMPARE(w.lblItem(1)->fontColour(), c.itemsColor);
+    QCOMPARE(w.lblItem(1)->fontColour(), c.itemsColour);
     press(w, Qt::Key_Right);
     QCOMPARE(w.hovered(), w.lblItem(4));
     // The bottom line: the additional item (fixed there), then Exit in its special colours.
@@ -181,12 +181,12 @@ void TestNavigation::mainMenuByKeys()
     QCOMPARE(w.hovered(), w.lblAdditional());
     press(w, Qt::Key_Down);
     QCOMPARE(w.hovered(), w.lblExit());
-    QCOMPARE(w.lblExit()->fontColour(), c.specialHoverColor);
+    QCOMPARE(w.lblExit()->fontColour(), c.specialHoverColour);
     press(w, Qt::Key_Down);
     QCOMPARE(w.hovered(), w.lblExit());
     press(w, Qt::Key_Home);
     QCOMPARE(w.hovered(), w.lblItem(1));
-    QCOMPARE(w.lblExit()->fontColour(), c.specialColor);
+    QCOMPARE(w.lblExit()->fontColour(), c.specialColour);
     press(w, Qt::Key_End);
     QCOMPARE(w.hovered(), w.lblExit());
     press(w, Qt::Key_Up);
@@ -205,7 +205,7 @@ void TestNavigation::mouseTakesOverAndKeysContinue()
     QCOMPARE(w.hovered(), w.lblItem(1));
     w.lblItem(3)->mouseMoved();
     QCOMPARE(w.hovered(), w.lblItem(3));
-    QCOMPARE(w.lblItem(1)->fontColour(), w.config().itemsColor);
+    QCOMPARE(w.lblItem(1)->fontColour(), w.config().itemsColour);
     press(w, Qt::Key_Down);
     QCOMPARE(w.hovered(), w.lblItem(4));
     // The mouse leaves for the background: nothing is lit, and the keys go on from
@@ -303,7 +303,7 @@ void TestNavigation::albumByKeys()
     // The back label, at the lower left, comes last.
     press(w, Qt::Key_Down);
     QCOMPARE(w.hovered(), w.lblBack());
-    QCOMPARE(w.lblBack()->fontColour(), w.config().specialHoverColor);
+    QCOMPARE(w.lblBack()->fontColour(), w.config().specialHoverColour);
     press(w, Qt::Key_Up);
     press(w, Qt::Key_Return);
     QTRY_COMPARE(starts.started.size(), 1);

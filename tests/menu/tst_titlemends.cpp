@@ -39,7 +39,7 @@ void TestTitleMends::movingOverTheTitleKeepsTheHighlight()
     w.lblTitle()->mouseMoved();
     w.lblSubtitle()->mouseMoved();
     QCOMPARE(w.hovered(), w.lblItem(1));
-    QCOMPARE(w.lblItem(1)->fontColour(), w.config().itemsHoverColor);
+    QCOMPARE(w.lblItem(1)->fontColour(), w.config().itemsHoverColour);
 
     TfAlbums album(1, folder.start(), {});
     album.lblItem(1)->mouseMoved();
