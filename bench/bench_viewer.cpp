@@ -265,11 +265,24 @@ int main(int argc, char **argv)
                     gt / dt, gt / rt, reduction);
 
     if (!large.empty()) {
-        // One run each: a 200-megapixel photo stretched and centred, and feh on it.
+        // The stretched viewer by turns with djpeg at the reduction it decodes at, three
+        // times each (medians); then one run each centred and with feh.
         const QSize size = jpegSize(large);
+        const int largeReduction = suite::jpegReduction(size, screen->geometry().size());
         std::printf("\n%s: %dx%d, %.0f megapixels\n", large.c_str(), size.width(), size.height(),
                     double(size.width()) * size.height() / 1e6);
-        const Run g = runViewer(screen, {glimpo, large}, true);
+        std::vector<double> lgTime, lgMem, ldTime;
+        Run g;
+        for (int r = 0; r < 3; ++r) {
+            g = runViewer(screen, {glimpo, large}, true);
+            const Run d = runDecoder(large, largeReduction);
+            lgTime.push_back(g.firstFrame);
+            lgMem.push_back(g.peakMiB);
+            ldTime.push_back(d.exited);
+        }
+        g.firstFrame = median(lgTime);
+        g.peakMiB = median(lgMem);
+        const double ld = median(ldTime);
         const Run c = runViewer(screen, {glimpo, "-center", large}, true);
         const Run f = runViewer(screen, {"feh", "-F", "-D", "0.01", "--on-last-slide", "quit", large}, false);
         std::printf("  Glimpo stretched  start to picture %.3f s   peak %.1f MiB (exit %d)\n", g.firstFrame,
@@ -278,9 +291,12 @@ int main(int argc, char **argv)
                     c.peakMiB, c.status);
         std::printf("  feh               start to picture %.3f s   peak %.1f MiB (exit %d)\n", f.firstFrame,
                     f.peakMiB, f.status);
+        std::printf("  djpeg at 1/%d       decode to /dev/null %.3f s (median of 3)\n", largeReduction, ld);
         if (g.peakMiB > 0 && f.peakMiB > 0)
             std::printf("ratio Glimpo/feh on it: time %.2f, memory %.2f (stretched)\n", g.firstFrame / f.firstFrame,
                         g.peakMiB / f.peakMiB);
+        if (g.firstFrame > 0 && ld > 0)
+            std::printf("ratio Glimpo stretched/djpeg at 1/%d on it: time %.2f\n", largeReduction, g.firstFrame / ld);
     }
     return 0;
 }

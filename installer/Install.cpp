@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include "platform/PathResolver.h"
 #include "platform/Paths.h"
+#include "shared/IniSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,6 @@ namespace tarvik {
 
 namespace {
 
-const QString General = QStringLiteral("general");
 const QString CopyFailed = QStringLiteral("Error during the copy of the files.\r\rInstallation aborted.");
 
 bool hasPattern(const QString &lastComponent)
@@ -85,11 +85,8 @@ bool writeLaunchers(const QString &title, const QString &d)
 
 bool SourcePresent(const QString &path, const QString &base)
 {
-    const qsizetype star = path.indexOf(QLatin1String("*.*"));
-    if (star >= 0) {
-        const QString folder = path.left(star);
-        return platform::isFolder(platform::absoluteDiskPath(folder.isEmpty() ? QStringLiteral(".") : folder, base));
-    }
+    if (const auto folder = suite::ini::contentFolder(path))
+        return platform::isFolder(platform::absoluteDiskPath(folder->isEmpty() ? QStringLiteral(".") : *folder, base));
     const QString fs = platform::toFsPath(path);
     const qsizetype slash = fs.lastIndexOf(u'/');
     // Other patterns cannot name an existing file; their folder is what the disk holds.
@@ -101,10 +98,7 @@ bool SourcePresent(const QString &path, const QString &base)
 
 QString DiskPromptName(const QString &path)
 {
-    const qsizetype star = path.indexOf(QLatin1String("*.*"));
-    if (star >= 0)
-        return path.left(star);
-    return platform::fileNamePart(path);
+    return suite::ini::contentFolder(path).value_or(platform::fileNamePart(path));
 }
 
 QString launcherFileName(const QString &title)
@@ -127,24 +121,21 @@ QString launcherFileName(const QString &title)
 InstallPlan readInstallPlan(const platform::IniFile &ini)
 {
     InstallPlan plan;
-    plan.title = ini.readString(General, QStringLiteral("Title"), QStringLiteral("<Error>"));
-    plan.menuFolder = ini.readString(General, QStringLiteral("Menu Folder"), QStringLiteral("<Error>"));
-    const int count = ini.readInteger(General, QStringLiteral("File Count"), 0);
-    for (int i = 1; i <= count; ++i) {
-        const QString n = QString::number(i);
-        plan.sources.append({ini.readString(General, QStringLiteral("File") + n, QStringLiteral("<Error>")),
-                             ini.readBool(General, QStringLiteral("ChangeCD") + n, false)});
-    }
+    using namespace suite::ini;
+    using namespace suite::ini::installer;
+    plan.title = readText(ini, kSection, kTitle);
+    plan.menuFolder = readText(ini, kSection, kMenuFolder);
+    const int count = readNumber(ini, kSection, kFileCount);
+    for (int i = 1; i <= count; ++i)
+        plan.sources.append({readText(ini, kSection, kFile, i), readFlag(ini, kSection, kChangeCd, i)});
     return plan;
 }
 
 LocatedSource resolveSource(const QString &written, const QString &base)
 {
     LocatedSource r;
-    const qsizetype star = written.indexOf(QLatin1String("*.*"));
-    if (star >= 0) {
-        const QString folder = written.left(star);
-        const QString abs = platform::absoluteDiskPath(folder.isEmpty() ? QStringLiteral(".") : folder, base);
+    if (const auto folder = suite::ini::contentFolder(written)) {
+        const QString abs = platform::absoluteDiskPath(folder->isEmpty() ? QStringLiteral(".") : *folder, base);
         r.path = withSlash(abs) + QStringLiteral("*.*");
         r.present = platform::isFolder(abs);
         return r;

@@ -4,6 +4,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/IniFile.h"
+#include "shared/IniSchema.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Screen.h"
@@ -23,8 +24,6 @@
 namespace tarvik {
 
 namespace {
-
-const QString General = QStringLiteral("general");
 
 bool endsWithSeparator(const QString &path)
 {
@@ -160,7 +159,7 @@ void TfInstall::FormCreate(const QString &iniFolder)
     }
 
     const platform::IniFile ini(m_iniFileName, platform::IniFile::kInstallerValueCap);
-    m_title = ini.readString(General, QStringLiteral("Title"), QStringLiteral("<Error>"));
+    m_title = suite::ini::readText(ini, suite::ini::installer::kSection, suite::ini::installer::kTitle);
 
     setWindowTitle(m_title + QStringLiteral(" Setup"));
     m_lblText->setText(QStringLiteral("Select the folder to install ") + m_title + QStringLiteral(" in :"));

@@ -1,6 +1,7 @@
 #pragma once
 #include "installer/Install.h"
 #include "platform/Paths.h"
+#include "shared/IniSchema.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -18,7 +19,7 @@ namespace tarvik {
 
 // The maker's web address shown under the folder field.
 inline const QString MakerWebAddress = QStringLiteral("www.discora.example");
-inline const QString ConfigFileName = QStringLiteral("Tarvik.ini");
+inline const QString ConfigFileName = suite::ini::installer::kFileName;
 // Where the window goes: centred on the screen, vertically in the height a task bar
 // along the top or bottom edge leaves free (a bar along a side edge takes no height).
 QPoint installWindowPlace(const QSize &screen, bool hasTaskbar, const QRect &taskbar, const QSize &window);

@@ -1,6 +1,7 @@
 #include "installer/TemporaryCopy.h"
 
 #include "platform/IniFile.h"
+#include "shared/IniSchema.h"
 #include "platform/ProcessStarter.h"
 #include "platform/QuitSignals.h"
 
@@ -21,7 +22,6 @@ namespace tarvik {
 
 namespace {
 
-const QString General = QStringLiteral("general");
 const QString Prefix = QStringLiteral("tarvik-");
 // Proof that a folder is a copy's own, so that only such a folder is ever removed.
 const QString Marker = QStringLiteral(".tarvik-temporary");
@@ -69,9 +69,10 @@ bool copyTree(const QString &from, const QString &to)
 
 bool asksForDiskChange(const platform::IniFile &ini)
 {
-    const int count = ini.readInteger(General, QStringLiteral("File Count"), 0);
+    using namespace suite::ini::installer;
+    const int count = suite::ini::readNumber(ini, kSection, kFileCount);
     for (int i = 1; i <= count; ++i)
-        if (ini.readBool(General, QStringLiteral("ChangeCD") + QString::number(i), false))
+        if (suite::ini::readFlag(ini, kSection, kChangeCd, i))
             return true;
     return false;
 }

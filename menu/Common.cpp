@@ -1,5 +1,6 @@
 #include "menu/Common.h"
 
+#include "menu/IniSchema.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
@@ -35,7 +36,7 @@ MenuStart menuStartFor(const QString &programFolder, int screenWidth)
 {
     MenuStart start;
     // "DISCORA.INI" on a disk copied from Windows.
-    start.configFileName = platform::diskPath(withSlash(programFolder) + QStringLiteral("Discora.ini"));
+    start.configFileName = platform::diskPath(withSlash(programFolder) + ini::kFileName);
     start.screen = profileForWidth(screenWidth);
     return start;
 }

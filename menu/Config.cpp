@@ -1,6 +1,7 @@
 #include "menu/Config.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace discora {
 
@@ -11,7 +12,10 @@ int clampOutlineWidth(int w) { return std::clamp(w, 1, 3); }
 
 namespace {
 
-// Reads one section, each kind of key by its own rule.
+using namespace ini;
+
+// Reads one section, each kind of key by its own rule, with the schema's defaults;
+// a held default is passed by the caller.
 class SectionReader
 {
 public:
@@ -20,31 +24,39 @@ public:
     {
     }
 
-    QString text(const char *key, const QString &def = QString()) const
-    {
-        return m_ini.readString(m_section, QLatin1String(key), def);
-    }
-    int integer(const char *key, int def) const { return m_ini.readInteger(m_section, QLatin1String(key), def); }
-    bool flag(const char *key, bool def) const { return m_ini.readBool(m_section, QLatin1String(key), def); }
-    TColor colour(const char *key, TColor def) const { return HexColorToColor(text(key), def); }
+    QString text(const Key &key) const { return readText(m_ini, m_section, key); }
+    QString text(const HeldKey &key, const QString &held) const { return readText(m_ini, m_section, key, held); }
+    int integer(const Key &key) const { return readNumber(m_ini, m_section, key); }
+    bool flag(const Key &key) const { return readFlag(m_ini, m_section, key); }
+    bool flag(const HeldKey &key, bool held) const { return readFlag(m_ini, m_section, key, held); }
+    TColor colour(const Key &key) const { return colourOf(key, key.number); }
+    TColor colour(const HeldKey &key, TColor held) const { return colourOf(key, held); }
     // The number read, or the size held now when absent or not a number, scaled.
-    int fontSize(const char *key, int held) const { return AdjustFontSize(integer(key, held), m_start); }
-    FontStyle style(const char *boldKey, const char *italicKey) const
+    int fontSize(const KeySpec &key, int held) const
+    {
+        return AdjustFontSize(m_ini.readInteger(m_section, key.key(), held), m_start);
+    }
+    FontStyle style(const Key &boldKey, const Key &italicKey) const
     {
         FontStyle s;
-        s.bold = flag(boldKey, true);
-        s.italic = flag(italicKey, true);
+        s.bold = flag(boldKey);
+        s.italic = flag(italicKey);
         return s;
     }
     QStringList items(int count) const
     {
         QStringList list(count + 1);
         for (int k = 1; k <= count; ++k)
-            list[k] = m_ini.readString(m_section, QStringLiteral("Item") + QString::number(k), QString());
+            list[k] = readText(m_ini, m_section, kItem, k);
         return list;
     }
 
 private:
+    TColor colourOf(const KeySpec &key, TColor def) const
+    {
+        return HexColorToColor(m_ini.readString(m_section, key.key(), QString()), def);
+    }
+
     const IniFile &m_ini;
     QString m_section;
     MenuStart m_start;
@@ -53,65 +65,74 @@ private:
 // Where the two pages' readings differ.
 struct PageSections
 {
-    QString look, files, captions, images;
-    const char *titleBoldKey;
+    std::optional<int> album; // none: the main window
+    const Key &titleBoldKey;
     // The main window's title and special outline colours default to the items
     // outline colour; an album's to black.
     bool outlineColoursFollowItems;
+
+    QString look() const { return name(SectionKind::Album, SectionKind::General); }
+    QString files() const { return name(SectionKind::AlbumFiles, SectionKind::Files); }
+    QString captions() const { return name(SectionKind::AlbumCaptions, SectionKind::Captions); }
+    QString images() const { return name(SectionKind::AlbumImages, SectionKind::Images); }
+    QString name(SectionKind ofAlbum, SectionKind ofMain) const
+    {
+        return album ? sectionName(ofAlbum, *album) : sectionName(ofMain);
+    }
 };
 
 // The keys both pages share. start.adjustFonts scales the sizes read.
 void readPageLook(const SectionReader &g, const PageSections &s, PageConfig &c)
 {
-    c.itemsSeparation = g.integer("Items separation offset", 0);
-    c.itemsColour = g.colour("Items font color", 0xE0E0E0);
-    c.itemsHoverColour = g.colour("Items font hover color", 0x1DCCFF);
-    c.itemsSize = g.fontSize("Items font size", c.itemsSize);
-    c.itemsFont = g.text("Items font name", QStringLiteral("Arial"));
-    c.itemsFontFile = g.text("Items font file");
-    c.titleColour = g.colour("Title font color", 0xFF8080);
-    c.titleSize = g.fontSize("Title font size", c.titleSize);
-    c.specialColour = g.colour("Special items font color", c.itemsColour);
-    c.specialHoverColour = g.colour("Special items font hover color", c.itemsHoverColour);
-    c.backColour = g.colour("Background color", 0);
-    c.titleFont = g.text("Title font name", QStringLiteral("Times New Roman"));
-    c.titleFontFile = g.text("Title font file");
-    c.itemsStyle = g.style("Items font bold", "Items font italic");
-    c.titleStyle = g.style(s.titleBoldKey, "Title font italic");
-    c.showTitle = g.flag("Show title", true);
-    c.textParams.FontSize = g.integer("Text window font size", 9);
-    c.textParams.FontColor = g.colour("Text window font color", c.itemsColour);
-    c.textParams.FontName = g.text("Text window font name", c.itemsFont);
+    c.itemsSeparation = g.integer(kItemsSeparationOffset);
+    c.itemsColour = g.colour(kItemsFontColour);
+    c.itemsHoverColour = g.colour(kItemsFontHoverColour);
+    c.itemsSize = g.fontSize(kItemsFontSize, c.itemsSize);
+    c.itemsFont = g.text(kItemsFontName);
+    c.itemsFontFile = g.text(kItemsFontFile);
+    c.titleColour = g.colour(kTitleFontColour);
+    c.titleSize = g.fontSize(kTitleFontSize, c.titleSize);
+    c.specialColour = g.colour(kSpecialItemsFontColour, c.itemsColour);
+    c.specialHoverColour = g.colour(kSpecialItemsFontHoverColour, c.itemsHoverColour);
+    c.backColour = g.colour(kBackgroundColour);
+    c.titleFont = g.text(kTitleFontName);
+    c.titleFontFile = g.text(kTitleFontFile);
+    c.itemsStyle = g.style(kItemsFontBold, kItemsFontItalic);
+    c.titleStyle = g.style(s.titleBoldKey, kTitleFontItalic);
+    c.showTitle = g.flag(kShowTitle);
+    c.textParams.FontSize = g.integer(kTextWindowFontSize);
+    c.textParams.FontColor = g.colour(kTextWindowFontColour, c.itemsColour);
+    c.textParams.FontName = g.text(kTextWindowFontName, c.itemsFont);
     c.textParams.BackColor = c.backColour;
-    c.itemCount = clampItemCount(g.integer("Number of items", 1));
-    c.itemsOutlineColour = g.colour("Items outline color", 0);
+    c.itemCount = clampItemCount(g.integer(kNumberOfItems));
+    c.itemsOutlineColour = g.colour(kItemsOutlineColour);
     const TColor outlineDefault = s.outlineColoursFollowItems ? c.itemsOutlineColour : 0;
-    c.titleOutlineColour = g.colour("Title outline color", outlineDefault);
-    c.specialOutlineColour = g.colour("Special items outline color", outlineDefault);
-    c.titleOutlineWidth = clampOutlineWidth(g.integer("Title outline width", 1));
-    c.itemsOutlineWidth = clampOutlineWidth(g.integer("Items outline width", 1));
-    c.titleOutline = g.flag("Title outline", false);
-    c.itemsOutline = g.flag("Items outline", false);
-    c.expandBackground = g.flag("Expand background image", false);
-    c.mosaicBackground = g.flag("Mosaic background image", false);
-    c.useBullets = g.flag("Use bullets", false);
-    c.transparentBullets = g.flag("Transparent bullets", false);
+    c.titleOutlineColour = g.colour(kTitleOutlineColour, outlineDefault);
+    c.specialOutlineColour = g.colour(kSpecialItemsOutlineColour, outlineDefault);
+    c.titleOutlineWidth = clampOutlineWidth(g.integer(kTitleOutlineWidth));
+    c.itemsOutlineWidth = clampOutlineWidth(g.integer(kItemsOutlineWidth));
+    c.titleOutline = g.flag(kTitleOutline);
+    c.itemsOutline = g.flag(kItemsOutline);
+    c.expandBackground = g.flag(kExpandBackgroundImage);
+    c.mosaicBackground = g.flag(kMosaicBackgroundImage);
+    c.useBullets = g.flag(kUseBullets);
+    c.transparentBullets = g.flag(kTransparentBullets);
 }
 
 // The items: texts, captions and bullet files, and the background picture.
 void readPageItems(const IniFile &ini, const PageSections &s, const MenuStart &start, PageConfig &c)
 {
-    c.keyboardNavigation = ini.readBool(QStringLiteral("general"), QStringLiteral("Keyboard navigation"), true);
-    const SectionReader f(ini, s.files, start);
+    c.keyboardNavigation = readFlag(ini, sectionName(SectionKind::General), kKeyboardNavigation);
+    const SectionReader f(ini, s.files(), start);
     c.files = f.items(c.itemCount);
-    const SectionReader cap(ini, s.captions, start);
-    c.title = cap.text("Title");
+    const SectionReader cap(ini, s.captions(), start);
+    c.title = cap.text(kTitle);
     c.captions = cap.items(c.itemCount);
-    const SectionReader img(ini, s.images, start);
-    c.backgroundImage = img.text("Background image");
+    const SectionReader img(ini, s.images(), start);
+    c.backgroundImage = img.text(kBackgroundImage);
     c.bullets = QStringList(c.itemCount + 1);
     if (c.useBullets) {
-        c.defaultBullet = img.text("Default bullet");
+        c.defaultBullet = img.text(kDefaultBullet);
         c.bullets = img.items(c.itemCount);
     }
 }
@@ -122,43 +143,41 @@ MainConfig readMainConfig(const IniFile &ini, const MenuStart &start)
 {
     MainConfig c;
     // Built-in sizes are scaled when the window is created, before the file is read.
-    c.itemsSize = AdjustFontSize(18, start);
-    c.titleSize = AdjustFontSize(24, start);
-    c.subtitleSize = AdjustFontSize(16, start);
+    c.itemsSize = AdjustFontSize(kItemsFontSize.number, start);
+    c.titleSize = AdjustFontSize(kTitleFontSize.number, start);
+    c.subtitleSize = AdjustFontSize(kSubtitleFontSize.number, start);
 
-    const PageSections sections{QStringLiteral("general"), QStringLiteral("files"), QStringLiteral("captions"),
-                                QStringLiteral("images"), "Title font bold", true};
-    c.adjustFonts = SectionReader(ini, sections.look, start)
-                        .flag("Adjust font size to screen resolution", start.adjustFonts);
+    const PageSections sections{std::nullopt, kTitleFontBold, true};
+    c.adjustFonts = SectionReader(ini, sections.look(), start).flag(kAdjustFontSize, start.adjustFonts);
     MenuStart adjusted = start;
     adjusted.adjustFonts = c.adjustFonts;
-    const SectionReader g(ini, sections.look, adjusted);
+    const SectionReader g(ini, sections.look(), adjusted);
     readPageLook(g, sections, c);
     c.textParams.AdjustFonts = c.adjustFonts;
-    c.subtitleColour = g.colour("Subtitle font color", c.titleColour);
-    c.subtitleSize = g.fontSize("Subtitle font size", c.subtitleSize);
-    c.subtitleOffset = g.integer("Subtitle position offset", 0);
-    c.additionalSize = g.fontSize("Additional item font size", c.itemsSize);
-    c.exitSize = g.fontSize("Exit item font size", c.itemsSize);
-    c.additionalStyle = g.style("Additional item font bold", "Additional item font italic");
-    c.exitStyle = g.style("Exit item font bold", "Exit item font italic");
-    c.additionalFixed = g.flag("Additional item fixed position", false);
-    c.soundFile = g.text("Background sound");
-    c.information = g.text("Information", kNoInformation);
+    c.subtitleColour = g.colour(kSubtitleFontColour, c.titleColour);
+    c.subtitleSize = g.fontSize(kSubtitleFontSize, c.subtitleSize);
+    c.subtitleOffset = g.integer(kSubtitlePositionOffset);
+    c.additionalSize = g.fontSize(kAdditionalItemFontSize, c.itemsSize);
+    c.exitSize = g.fontSize(kExitItemFontSize, c.itemsSize);
+    c.additionalStyle = g.style(kAdditionalItemFontBold, kAdditionalItemFontItalic);
+    c.exitStyle = g.style(kExitItemFontBold, kExitItemFontItalic);
+    c.additionalFixed = g.flag(kAdditionalItemFixedPosition);
+    c.soundFile = g.text(kBackgroundSound);
+    c.information = g.text(kInformation);
     if (c.information.isEmpty())
-        c.information = kNoInformation;
-    c.textFontFile = g.text("Text window font file");
-    c.transparentTitleImage = g.flag("Transparent title image", false);
+        c.information = QLatin1String(kInformation.text);
+    c.textFontFile = g.text(kTextWindowFontFile);
+    c.transparentTitleImage = g.flag(kTransparentTitleImage);
 
     readPageItems(ini, sections, adjusted, c);
-    const SectionReader f(ini, sections.files, adjusted);
-    c.player = f.text("Player", kErrorText);
-    c.files[0] = f.text("Additional", kErrorText);
-    const SectionReader cap(ini, sections.captions, adjusted);
-    c.subtitle = cap.text("Subtitle");
-    c.captions[0] = cap.text("Additional");
-    c.exitCaption = cap.text("Exit");
-    c.titleImage = SectionReader(ini, sections.images, adjusted).text("Title image");
+    const SectionReader f(ini, sections.files(), adjusted);
+    c.player = f.text(kPlayer);
+    c.files[0] = f.text(kAdditionalFile);
+    const SectionReader cap(ini, sections.captions(), adjusted);
+    c.subtitle = cap.text(kSubtitle);
+    c.captions[0] = cap.text(kAdditionalCaption);
+    c.exitCaption = cap.text(kExit);
+    c.titleImage = SectionReader(ini, sections.images(), adjusted).text(kTitleImage);
     return c;
 }
 
@@ -166,19 +185,16 @@ AlbumConfig readAlbumConfig(const IniFile &ini, int n, const MenuStart &start)
 {
     AlbumConfig c;
     c.number = n;
-    c.itemsSize = AdjustFontSize(18, start);
-    c.titleSize = AdjustFontSize(24, start);
+    c.itemsSize = AdjustFontSize(kItemsFontSize.number, start);
+    c.titleSize = AdjustFontSize(kTitleFontSize.number, start);
 
-    const QString base = QStringLiteral("album%1").arg(n);
-    // The album's title-bold flag has always been read under "Title font bool".
-    const PageSections sections{base, base + QStringLiteral("_files"), base + QStringLiteral("_captions"),
-                                base + QStringLiteral("_images"), "Title font bool", false};
-    readPageLook(SectionReader(ini, sections.look, start), sections, c);
+    const PageSections sections{n, kAlbumTitleFontBold, false};
+    readPageLook(SectionReader(ini, sections.look(), start), sections, c);
     c.textParams.AdjustFonts = start.adjustFonts;
     readPageItems(ini, sections, start, c);
-    c.player = SectionReader(ini, sections.files, start).text("Player");
+    c.player = SectionReader(ini, sections.files(), start).text(kAlbumPlayer);
     if (c.player.isEmpty())
-        c.player = ini.readString(QStringLiteral("files"), QStringLiteral("Player"), kErrorText);
+        c.player = readText(ini, sectionName(SectionKind::Files), kPlayer);
     return c;
 }
 

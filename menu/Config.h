@@ -1,5 +1,6 @@
 #pragma once
 #include "menu/Common.h"
+#include "menu/IniSchema.h"
 #include "platform/IniFile.h"
 
 #include <QString>
@@ -8,10 +9,6 @@
 namespace discora {
 
 constexpr int kMaxItems = 128;
-
-// Visible text of a missing string key with no better default.
-inline const QString kErrorText = QStringLiteral("<Error>");
-inline const QString kNoInformation = QStringLiteral("(No information available)");
 
 struct FontStyle
 {
@@ -23,36 +20,36 @@ struct FontStyle
 // and background, and their items (texts, captions, bullet files).
 struct PageConfig
 {
-    int itemsSeparation = 0;
-    TColor itemsColour = 0xE0E0E0;
-    TColor itemsHoverColour = 0x1DCCFF;
-    int itemsSize = 18;
-    QString itemsFont = QStringLiteral("Arial");
+    int itemsSeparation = ini::kItemsSeparationOffset.number;
+    TColor itemsColour = ini::kItemsFontColour.number;
+    TColor itemsHoverColour = ini::kItemsFontHoverColour.number;
+    int itemsSize = ini::kItemsFontSize.number;
+    QString itemsFont = QLatin1String(ini::kItemsFontName.text);
     QString itemsFontFile;
-    TColor titleColour = 0xFF8080;
-    int titleSize = 24;
-    TColor specialColour = 0xE0E0E0;
-    TColor specialHoverColour = 0x1DCCFF;
-    TColor backColour = 0;
-    QString titleFont = QStringLiteral("Times New Roman");
+    TColor titleColour = ini::kTitleFontColour.number;
+    int titleSize = ini::kTitleFontSize.number;
+    TColor specialColour = itemsColour;
+    TColor specialHoverColour = itemsHoverColour;
+    TColor backColour = ini::kBackgroundColour.number;
+    QString titleFont = QLatin1String(ini::kTitleFontName.text);
     QString titleFontFile;
     FontStyle itemsStyle, titleStyle;
-    bool showTitle = true;
+    bool showTitle = ini::kShowTitle.number;
     TTextParameters textParams; // BackColor is backColour
-    int itemCount = 1;
-    TColor itemsOutlineColour = 0;
+    int itemCount = ini::kNumberOfItems.number;
+    TColor itemsOutlineColour = ini::kItemsOutlineColour.number;
     TColor titleOutlineColour = 0;
     TColor specialOutlineColour = 0;
-    int titleOutlineWidth = 1;
-    int itemsOutlineWidth = 1;
-    bool titleOutline = false;
-    bool itemsOutline = false;
-    bool expandBackground = false;
-    bool mosaicBackground = false;
-    bool useBullets = false;
-    bool transparentBullets = false;
+    int titleOutlineWidth = ini::kTitleOutlineWidth.number;
+    int itemsOutlineWidth = ini::kItemsOutlineWidth.number;
+    bool titleOutline = ini::kTitleOutline.number;
+    bool itemsOutline = ini::kItemsOutline.number;
+    bool expandBackground = ini::kExpandBackgroundImage.number;
+    bool mosaicBackground = ini::kMosaicBackgroundImage.number;
+    bool useBullets = ini::kUseBullets.number;
+    bool transparentBullets = ini::kTransparentBullets.number;
     // From "general" for both pages: keys, remotes and gamepads move the hover.
-    bool keyboardNavigation = true;
+    bool keyboardNavigation = ini::kKeyboardNavigation.number;
 
     QString player;       // the main window's "<Error>" default, or the album's fallback to it
     QStringList files;    // index 1..itemCount; index 0 the main window's additional item
@@ -68,17 +65,17 @@ struct PageConfig
 struct MainConfig : PageConfig
 {
     bool adjustFonts = false;
-    TColor subtitleColour = 0xFF8080;
-    int subtitleSize = 16;
-    int subtitleOffset = 0;
-    int additionalSize = 18;
-    int exitSize = 18;
+    TColor subtitleColour = titleColour;
+    int subtitleSize = ini::kSubtitleFontSize.number;
+    int subtitleOffset = ini::kSubtitlePositionOffset.number;
+    int additionalSize = itemsSize;
+    int exitSize = itemsSize;
     FontStyle additionalStyle, exitStyle;
-    bool additionalFixed = false;
+    bool additionalFixed = ini::kAdditionalItemFixedPosition.number;
     QString soundFile;
-    QString information = kNoInformation;
+    QString information = QLatin1String(ini::kInformation.text);
     QString textFontFile;
-    bool transparentTitleImage = false;
+    bool transparentTitleImage = ini::kTransparentTitleImage.number;
 
     QString subtitle;
     QString exitCaption;

@@ -4,6 +4,7 @@
 
 #include "menu/Commands.h"
 #include "menu/Config.h"
+#include "menu/Sound.h"
 #include "platform/IniFile.h"
 #include "platform/PathResolver.h"
 #include "platform/Paths.h"
@@ -28,6 +29,7 @@ namespace discora {
 namespace {
 
 using namespace ini;
+namespace tarvikIni = suite::ini::installer;
 
 // ---- files on the disk ------------------------------------------------------------
 
@@ -130,9 +132,8 @@ private:
                 warning(l.number, QStringLiteral("\"%1\" stands before any section: ignored").arg(l.key));
                 continue;
             }
-            const SectionName sn = installer ? (l.section.compare(u"general", Qt::CaseInsensitive) == 0
-                                                    ? SectionName{SectionKind::General}
-                                                    : SectionName{})
+            const SectionName sn = installer ? (tarvikIni::isSection(l.section) ? SectionName{SectionKind::General}
+                                                                                : SectionName{})
                                              : classifySection(l.section);
             if (l.kind == Line::Section) {
                 if (sn.kind == SectionKind::Unknown)
@@ -157,16 +158,16 @@ private:
     {
         QStringList known;
         if (installer) {
-            known << QStringLiteral("general");
+            known << tarvikIni::kSection;
         } else {
-            known << QStringLiteral("general") << QStringLiteral("files") << QStringLiteral("captions")
-                  << QStringLiteral("images");
+            for (SectionKind kind : {SectionKind::General, SectionKind::Files, SectionKind::Captions, SectionKind::Images})
+                known << sectionName(kind);
             // Albums as the programs would name the one meant.
             static const QRegularExpression digits(QStringLiteral("[0-9]+"));
             const auto m = digits.match(section);
-            const QString n = m.hasMatch() ? QString::number(m.captured().toLongLong()) : QStringLiteral("1");
-            for (const char *suffix : {"", "_files", "_captions", "_images"})
-                known << QStringLiteral("album") + n + QLatin1String(suffix);
+            const qint64 n = m.hasMatch() ? m.captured().toLongLong() : 1;
+            for (SectionKind kind : {SectionKind::Album, SectionKind::AlbumFiles, SectionKind::AlbumCaptions, SectionKind::AlbumImages})
+                known << sectionName(kind, n);
         }
         const QString near = nearestName(section, known);
         QString message = QStringLiteral("unknown section [%1]: no program reads it").arg(section);
@@ -177,32 +178,32 @@ private:
 
     void checkKey(const platform::IniFile &ini, const platform::IniFile::Line &l, const SectionName &sn, bool installer)
     {
-        const QList<KeySpec> known = installer ? installerKeys() : keysOf(sn.kind);
+        const QList<KeySpec> known = installer ? tarvikIni::keys() : keysOf(sn.kind);
         const QString key = l.key;
         const QString value = ini.readString(l.section, key, QString());
         for (const KeySpec &spec : known)
-            if (key.compare(QLatin1String(spec.name), Qt::CaseInsensitive) == 0) {
+            if (spec.is(key)) {
                 checkValue(l.number, key, value, spec.kind);
                 return;
             }
         if (installer) {
-            if (itemNumber(key, QStringLiteral("file")) || itemNumber(key, QStringLiteral("changecd"))) {
-                if (itemNumber(key, QStringLiteral("changecd")))
-                    checkValue(l.number, key, value, Kind::Flag);
-                return;
-            }
-        } else if (hasItemKeys(sn.kind) && itemNumber(key) > 0) {
-            if (itemNumber(key) > kMaxItems)
+            for (const NumberedKey &numbered : {tarvikIni::kFile, tarvikIni::kChangeCd})
+                if (numbered.numberOf(key)) {
+                    checkValue(l.number, key, value, numbered.kind);
+                    return;
+                }
+        } else if (hasItemKeys(sn.kind) && kItem.numberOf(key) > 0) {
+            if (kItem.numberOf(key) > kMaxItems)
                 warning(l.number, QStringLiteral("\"%1\" is never read: a page has at most %2 items").arg(key).arg(kMaxItems));
             return;
         }
         QStringList names;
         for (const KeySpec &spec : known)
-            names << QLatin1String(spec.name);
+            names << spec.key();
         if (hasItemKeys(sn.kind))
-            names << QStringLiteral("Item1");
+            names << kItem.key(1);
         if (installer)
-            names << QStringLiteral("File1") << QStringLiteral("ChangeCD1");
+            names << tarvikIni::kFile.key(1) << tarvikIni::kChangeCd.key(1);
         QString message = QStringLiteral("unknown key \"%1\": no program reads it here").arg(key);
         const QString near = nearestName(key, names);
         const QString home = installer ? QString() : sectionsReading(key, sn);
@@ -212,8 +213,8 @@ private:
             message = QStringLiteral("\"%1\" is not read in [%2]: it belongs in %3").arg(key, l.section, home);
         else if (!installer && sn.kind == SectionKind::Album) {
             for (const KeySpec &g : keysOf(SectionKind::General))
-                if (key.compare(QLatin1String(g.name), Qt::CaseInsensitive) == 0)
-                    message = QStringLiteral("\"%1\" is read in [general] only, not in an album").arg(key);
+                if (g.is(key))
+                    message = QStringLiteral("\"%1\" is read in [%2] only, not in an album").arg(key, sectionName(SectionKind::General));
         }
         warning(l.number, message);
     }
@@ -222,24 +223,22 @@ private:
     // this key, as "[images]" or "[files], [captions] or [images]"; empty for none.
     static QString sectionsReading(const QString &key, const SectionName &sn)
     {
-        const bool album = sn.kind == SectionKind::Album || sn.kind == SectionKind::AlbumFiles
-                           || sn.kind == SectionKind::AlbumCaptions || sn.kind == SectionKind::AlbumImages;
-        const QString base = album ? QStringLiteral("album%1").arg(sn.album) : QString();
-        const std::pair<SectionKind, QString> page[] = {
-            {album ? SectionKind::Album : SectionKind::General, album ? base : QStringLiteral("general")},
-            {album ? SectionKind::AlbumFiles : SectionKind::Files, base.isEmpty() ? QStringLiteral("files") : base + QStringLiteral("_files")},
-            {album ? SectionKind::AlbumCaptions : SectionKind::Captions, base.isEmpty() ? QStringLiteral("captions") : base + QStringLiteral("_captions")},
-            {album ? SectionKind::AlbumImages : SectionKind::Images, base.isEmpty() ? QStringLiteral("images") : base + QStringLiteral("_images")},
+        const bool album = isAlbumKind(sn.kind);
+        const SectionKind page[] = {
+            album ? SectionKind::Album : SectionKind::General,
+            album ? SectionKind::AlbumFiles : SectionKind::Files,
+            album ? SectionKind::AlbumCaptions : SectionKind::Captions,
+            album ? SectionKind::AlbumImages : SectionKind::Images,
         };
         QStringList found;
-        for (const auto &[kind, name] : page) {
+        for (const SectionKind kind : page) {
             if (kind == sn.kind)
                 continue;
-            bool reads = hasItemKeys(kind) && itemNumber(key) > 0;
+            bool reads = hasItemKeys(kind) && kItem.numberOf(key) > 0;
             for (const KeySpec &spec : keysOf(kind))
-                reads = reads || key.compare(QLatin1String(spec.name), Qt::CaseInsensitive) == 0;
+                reads = reads || spec.is(key);
             if (reads)
-                found << QStringLiteral("[%1]").arg(name);
+                found << QStringLiteral("[%1]").arg(sectionName(kind, sn.album));
         }
         if (found.size() > 1)
             return found.mid(0, found.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + found.last();
@@ -304,8 +303,7 @@ private:
 
     void checkPicture(int line, const QString &what, const QString &written)
     {
-        const QString ext = platform::upperExtension(written);
-        if (ext != u".BMP" && ext != u".JPG" && ext != u".JPEG" && ext != u".JPE") {
+        if (suite::imageTypeOf(written) == suite::ImageType::None) {
             error(line, QStringLiteral("%1 \"%2\": picture type not supported (BMP and JPEG only)").arg(what, written));
             return;
         }
@@ -319,8 +317,8 @@ private:
 
     void checkSound(int line, const QString &written)
     {
-        const QString ext = platform::upperExtension(written);
-        if (ext != u".WAV" && ext != u".MID" && ext != u".RMI") {
+        const auto type = soundTypeOf(written);
+        if (!type) {
             error(line, QStringLiteral("sound \"%1\": type not supported (WAV, MID and RMI only)").arg(written));
             return;
         }
@@ -333,15 +331,11 @@ private:
             return;
         }
         const QByteArray bytes = file.read(64 * 1024 * 1024);
-        bool sound;
-        if (ext == u".WAV") {
-            sound = bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE";
-        } else {
-            const auto midi = ext == u".RMI" ? platform::unwrapRiffMidi(bytes) : std::optional<QByteArray>(bytes);
-            sound = midi && platform::isStandardMidi(*midi);
-        }
+        const bool sound = *type == platform::SoundType::Wave
+                               ? bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE"
+                               : platform::playableMidi(bytes).has_value();
         if (!sound)
-            error(line, QStringLiteral("sound \"%1\" is not a %2 file").arg(written, ext.mid(1)));
+            error(line, QStringLiteral("sound \"%1\" is not a %2 file").arg(written, platform::upperExtension(written).mid(1)));
     }
 
     // A program as the menu finds it: beside it, relative to it, then on PATH.
@@ -408,7 +402,7 @@ private:
     {
         int lastGiven = 0;
         for (int k = 1; k <= kMaxItems; ++k) {
-            const QString key = QStringLiteral("Item%1").arg(k);
+            const QString key = kItem.key(k);
             const bool hasFile = present(filesSection, key), hasCaption = present(captionsSection, key);
             if (k > count) {
                 for (const QString &section : {filesSection, captionsSection})
@@ -429,9 +423,9 @@ private:
             checkItemText(lineOf(filesSection, key), text, main, usesPlayer);
         }
         if (lastGiven < count)
-            warning(lineOf(main ? QStringLiteral("general") : m_albumSection, QStringLiteral("Number of items")),
-                    QStringLiteral("\"Number of items\" is %1 but items are given only up to %2: the rest are empty rows")
-                        .arg(count).arg(lastGiven));
+            warning(lineOf(main ? sectionName(SectionKind::General) : m_albumSection, kNumberOfItems.key()),
+                    QStringLiteral("\"%1\" is %2 but items are given only up to %3: the rest are empty rows")
+                        .arg(kNumberOfItems.key()).arg(count).arg(lastGiven));
     }
 
     void checkBullets(const QString &imagesSection, int count, bool useBullets, const QString &defaultBullet,
@@ -440,20 +434,21 @@ private:
         if (!useBullets) {
             for (const auto &l : m_ini->lines())
                 if (l.kind == platform::IniFile::Line::Key && l.section.compare(imagesSection, Qt::CaseInsensitive) == 0
-                    && (itemNumber(l.key) > 0 || l.key.compare(u"Default bullet", Qt::CaseInsensitive) == 0))
-                    warning(l.number, QStringLiteral("\"%1\" is ignored: \"Use bullets\" is off").arg(l.key));
+                    && (kItem.numberOf(l.key) > 0 || kDefaultBullet.is(l.key)))
+                    warning(l.number, QStringLiteral("\"%1\" is ignored: \"%2\" is off").arg(l.key, kUseBullets.key()));
             return;
         }
-        const int line = lineOf(imagesSection, QStringLiteral("Default bullet"));
+        const int line = lineOf(imagesSection, kDefaultBullet.key());
         if (defaultBullet.isEmpty())
-            error(line, QStringLiteral("\"Use bullets\" is on but there is no \"Default bullet\": every bullet is empty"));
+            error(line, QStringLiteral("\"%1\" is on but there is no \"%2\": every bullet is empty")
+                            .arg(kUseBullets.key(), kDefaultBullet.key()));
         else
             checkPicture(line, QStringLiteral("default bullet"), defaultBullet);
         for (int k = 1; k <= count; ++k) {
-            const QString key = QStringLiteral("Item%1").arg(k);
+            const QString key = kItem.key(k);
             if (!present(imagesSection, key) || files.value(k).isEmpty())
                 continue;
-            const QString own = m_ini->readString(imagesSection, key, QString());
+            const QString own = readText(*m_ini, imagesSection, kItem, k);
             if (own.isEmpty())
                 continue;
             // A missing bullet of an item quietly falls back: tell the author all the same.
@@ -464,24 +459,24 @@ private:
         }
     }
 
-    void checkFontFile(const QString &section, const char *key, const QString &value)
+    void checkFontFile(const QString &section, const KeySpec &key, const QString &value)
     {
         if (!value.isEmpty())
-            needFile(lineOf(section, QLatin1String(key)), QStringLiteral("font file"), value);
+            needFile(lineOf(section, key.key()), QStringLiteral("font file"), value);
     }
 
     // -- the menu
     void checkMenu()
     {
-        const Found ini = findOnDisk(QStringLiteral("Discora.ini"));
-        m_file = shownName(ini.match == Match::Missing ? QStringLiteral("Discora.ini") : ini.path);
+        const Found ini = findOnDisk(kFileName);
+        m_file = shownName(ini.match == Match::Missing ? kFileName : ini.path);
         if (ini.match == Match::Missing) {
             error(0, QStringLiteral("not found: Discora shows \"Config file not found\" and ends"));
             return;
         }
         report.filesRead << QFileInfo(ini.path).fileName();
         if (ini.match == Match::IgnoringCase)
-            caseWarning(0, QStringLiteral("Discora.ini"), ini);
+            caseWarning(0, kFileName, ini);
         const platform::IniFile file = platform::IniFile::withLines(ini.path);
         m_ini = &file;
         indexLines(file);
@@ -494,27 +489,27 @@ private:
 
         // The values as the menu reads them.
         const MainConfig c = readMainConfig(file, m_start);
-        const QString g = QStringLiteral("general");
-        checkFontFile(g, "Items font file", c.itemsFontFile);
-        checkFontFile(g, "Title font file", c.titleFontFile);
-        checkFontFile(g, "Text window font file", c.textFontFile);
+        const QString g = sectionName(SectionKind::General);
+        checkFontFile(g, kItemsFontFile, c.itemsFontFile);
+        checkFontFile(g, kTitleFontFile, c.titleFontFile);
+        checkFontFile(g, kTextWindowFontFile, c.textFontFile);
         if (!c.soundFile.isEmpty())
-            checkSound(lineOf(g, QStringLiteral("Background sound")), c.soundFile);
-        const QString images = QStringLiteral("images");
+            checkSound(lineOf(g, kBackgroundSound.key()), c.soundFile);
+        const QString images = sectionName(SectionKind::Images);
         if (!c.backgroundImage.isEmpty())
-            checkPicture(lineOf(images, QStringLiteral("Background image")), QStringLiteral("background picture"), c.backgroundImage);
+            checkPicture(lineOf(images, kBackgroundImage.key()), QStringLiteral("background picture"), c.backgroundImage);
         if (!c.titleImage.isEmpty())
-            checkPicture(lineOf(images, QStringLiteral("Title image")), QStringLiteral("title picture"), c.titleImage);
+            checkPicture(lineOf(images, kTitleImage.key()), QStringLiteral("title picture"), c.titleImage);
         checkBullets(images, c.itemCount, c.useBullets, c.defaultBullet, c.files);
 
-        const QString files = QStringLiteral("files");
+        const QString files = sectionName(SectionKind::Files);
         bool usesPlayer = false;
-        checkItems(files, QStringLiteral("captions"), c.itemCount, c.files, c.captions, true, usesPlayer);
-        if (!present(files, QStringLiteral("Additional")))
-            error(lineOf(files, QString()), QStringLiteral("no \"Additional\" key: the menu shows an item \"<Error>\"; "
-                                                           "write \"Additional=\" for none"));
+        checkItems(files, sectionName(SectionKind::Captions), c.itemCount, c.files, c.captions, true, usesPlayer);
+        if (!present(files, kAdditionalFile.key()))
+            error(lineOf(files, QString()), QStringLiteral("no \"%1\" key: the menu shows an item \"%2\"; write \"%1=\" for none")
+                                                .arg(kAdditionalFile.key(), kAdditionalFile.defaultText()));
         else
-            checkItemText(lineOf(files, QStringLiteral("Additional")), c.files.value(0), true, usesPlayer);
+            checkItemText(lineOf(files, kAdditionalFile.key()), c.files.value(0), true, usesPlayer);
 
         // Albums: the ones referenced, and the ones written but never opened.
         QList<int> albums = m_albumSections.values();
@@ -530,14 +525,14 @@ private:
                         QStringLiteral("album %1 is never opened: no item refers to <album%1>").arg(n));
 
         if (usesPlayer || albumsUsePlayer) {
-            if (!present(files, QStringLiteral("Player")))
-                error(lineOf(files, QString()), QStringLiteral("no \"Player\" key, but items are handed to the player"));
+            if (!present(files, kPlayer.key()))
+                error(lineOf(files, QString()), QStringLiteral("no \"%1\" key, but items are handed to the player").arg(kPlayer.key()));
             else
-                checkProgram(lineOf(files, QStringLiteral("Player")), QStringLiteral("player"), c.player);
-        } else if (!c.player.isEmpty() && present(files, QStringLiteral("Player"))) {
+                checkProgram(lineOf(files, kPlayer.key()), QStringLiteral("player"), c.player);
+        } else if (!c.player.isEmpty() && present(files, kPlayer.key())) {
             const QString here = QDir::currentPath();
             if (platform::findProgram(c.player, here, here, qEnvironmentVariable("PATH")).isEmpty())
-                warning(lineOf(files, QStringLiteral("Player")),
+                warning(lineOf(files, kPlayer.key()),
                         QStringLiteral("player \"%1\" not found (no item uses it yet)").arg(c.player));
         }
         m_ini = nullptr;
@@ -547,8 +542,8 @@ private:
     {
         int best = 0;
         QString bestName;
-        for (const char *suffix : {"", "_files", "_captions", "_images"}) {
-            const QString name = QStringLiteral("album%1").arg(n) + QLatin1String(suffix);
+        for (SectionKind kind : {SectionKind::Album, SectionKind::AlbumFiles, SectionKind::AlbumCaptions, SectionKind::AlbumImages}) {
+            const QString name = sectionName(kind, n);
             const int line = m_sectionLine.value(name, 0);
             if (line && (!best || line < best)) {
                 best = line;
@@ -561,20 +556,19 @@ private:
     void checkAlbum(const platform::IniFile &file, int n, bool &usesPlayer)
     {
         const AlbumConfig a = readAlbumConfig(file, n, m_start);
-        m_albumSection = QStringLiteral("album%1").arg(n);
-        checkFontFile(m_albumSection, "Items font file", a.itemsFontFile);
-        checkFontFile(m_albumSection, "Title font file", a.titleFontFile);
-        const QString images = m_albumSection + QStringLiteral("_images");
+        m_albumSection = sectionName(SectionKind::Album, n);
+        checkFontFile(m_albumSection, kItemsFontFile, a.itemsFontFile);
+        checkFontFile(m_albumSection, kTitleFontFile, a.titleFontFile);
+        const QString images = sectionName(SectionKind::AlbumImages, n);
         if (!a.backgroundImage.isEmpty())
-            checkPicture(lineOf(images, QStringLiteral("Background image")), QStringLiteral("background picture"), a.backgroundImage);
+            checkPicture(lineOf(images, kBackgroundImage.key()), QStringLiteral("background picture"), a.backgroundImage);
         checkBullets(images, a.itemCount, a.useBullets, a.defaultBullet, a.files);
         bool own = false;
-        checkItems(m_albumSection + QStringLiteral("_files"), m_albumSection + QStringLiteral("_captions"), a.itemCount,
-                   a.files, a.captions, false, own);
+        const QString filesSection = sectionName(SectionKind::AlbumFiles, n);
+        checkItems(filesSection, sectionName(SectionKind::AlbumCaptions, n), a.itemCount, a.files, a.captions, false, own);
         if (own) {
-            const QString filesSection = m_albumSection + QStringLiteral("_files");
-            if (!file.readString(filesSection, QStringLiteral("Player"), QString()).isEmpty())
-                checkProgram(lineOf(filesSection, QStringLiteral("Player")), QStringLiteral("player"), a.player);
+            if (!readText(file, filesSection, kAlbumPlayer).isEmpty())
+                checkProgram(lineOf(filesSection, kAlbumPlayer.key()), QStringLiteral("player"), a.player);
             else
                 usesPlayer = true; // the main player, checked with the menu's
         }
@@ -583,50 +577,52 @@ private:
     // -- the installer
     void checkInstaller()
     {
-        const Found ini = findOnDisk(QStringLiteral("Tarvik.ini"));
+        const Found ini = findOnDisk(tarvikIni::kFileName);
         if (ini.match == Match::Missing)
             return;
         m_file = shownName(ini.path);
         report.filesRead << QFileInfo(ini.path).fileName();
-        caseWarning(0, QStringLiteral("Tarvik.ini"), ini);
+        caseWarning(0, tarvikIni::kFileName, ini);
         const platform::IniFile file = platform::IniFile::withLines(ini.path, platform::IniFile::kInstallerValueCap);
         m_ini = &file;
         indexLines(file);
         checkLines(file, true);
 
-        const QString g = QStringLiteral("general");
+        const QString &g = tarvikIni::kSection;
         if (!file.hasSection(g))
-            error(0, QStringLiteral("no [general] section: Tarvik installs \"<Error>\""));
-        if (!present(g, QStringLiteral("Title")))
-            warning(lineOf(g, QString()), QStringLiteral("no \"Title\": Tarvik calls the installation \"<Error>\""));
-        if (!present(g, QStringLiteral("Menu Folder"))) {
-            error(lineOf(g, QString()), QStringLiteral("no \"Menu Folder\": the copy of \"<Error>\" fails"));
+            error(0, QStringLiteral("no [%1] section: Tarvik installs \"%2\"").arg(g, tarvikIni::kTitle.defaultText()));
+        if (!present(g, tarvikIni::kTitle.key()))
+            warning(lineOf(g, QString()),
+                    QStringLiteral("no \"%1\": Tarvik calls the installation \"%2\"").arg(tarvikIni::kTitle.key(), tarvikIni::kTitle.defaultText()));
+        if (!present(g, tarvikIni::kMenuFolder.key())) {
+            error(lineOf(g, QString()),
+                  QStringLiteral("no \"%1\": the copy of \"%2\" fails").arg(tarvikIni::kMenuFolder.key(), tarvikIni::kMenuFolder.defaultText()));
         } else {
-            const QString menu = file.readString(g, QStringLiteral("Menu Folder"), QString());
+            const QString menu = readText(file, g, tarvikIni::kMenuFolder);
             if (!menu.isEmpty())
-                checkSource(lineOf(g, QStringLiteral("Menu Folder")), QStringLiteral("menu folder"), menu, true);
+                checkSource(lineOf(g, tarvikIni::kMenuFolder.key()), QStringLiteral("menu folder"), menu, true);
         }
-        const int count = std::max(0, file.readInteger(g, QStringLiteral("File Count"), 0));
-        const int countLine = lineOf(g, QStringLiteral("File Count"));
+        const int count = std::max(0, readNumber(file, g, tarvikIni::kFileCount));
+        const int countLine = lineOf(g, tarvikIni::kFileCount.key());
         for (int i = 1; i <= count; ++i) {
-            const QString key = QStringLiteral("File%1").arg(i);
+            const QString key = tarvikIni::kFile.key(i);
             if (!present(g, key)) {
-                error(countLine, QStringLiteral("\"File Count\" is %1 but there is no \"%2\": its copy fails").arg(count).arg(key));
+                error(countLine, QStringLiteral("\"%1\" is %2 but there is no \"%3\": its copy fails")
+                                     .arg(tarvikIni::kFileCount.key()).arg(count).arg(key));
                 continue;
             }
-            const QString source = file.readString(g, key, QString());
-            const bool otherDisk = file.readBool(g, QStringLiteral("ChangeCD%1").arg(i), false);
+            const QString source = readText(file, g, tarvikIni::kFile, i);
+            const bool otherDisk = readFlag(file, g, tarvikIni::kChangeCd, i);
             if (!otherDisk) // on a later disk it cannot be looked for now
                 checkSource(lineOf(g, key), QStringLiteral("source"), source, false);
         }
         for (const auto &l : file.lines()) {
-            if (l.kind != platform::IniFile::Line::Key || l.section.compare(g, Qt::CaseInsensitive) != 0)
+            if (l.kind != platform::IniFile::Line::Key || !tarvikIni::isSection(l.section))
                 continue;
-            if (const int i = itemNumber(l.key, QStringLiteral("file")); i > count)
-                warning(l.number, QStringLiteral("\"%1\" is beyond \"File Count\" (%2): not copied").arg(l.key).arg(count));
-            if (const int i = itemNumber(l.key, QStringLiteral("changecd")); i > 0 && !present(g, QStringLiteral("File%1").arg(i))
-                && file.readBool(g, l.key, false))
-                error(l.number, QStringLiteral("\"%1\" asks for a disk change but there is no \"File%2\"").arg(l.key).arg(i));
+            if (const int i = tarvikIni::kFile.numberOf(l.key); i > count)
+                warning(l.number, QStringLiteral("\"%1\" is beyond \"%2\" (%3): not copied").arg(l.key, tarvikIni::kFileCount.key()).arg(count));
+            if (const int i = tarvikIni::kChangeCd.numberOf(l.key); i > 0 && !present(g, tarvikIni::kFile.key(i)) && readFlag(file, g, tarvikIni::kChangeCd, i))
+                error(l.number, QStringLiteral("\"%1\" asks for a disk change but there is no \"%2\"").arg(l.key, tarvikIni::kFile.key(i)));
         }
         m_ini = nullptr;
     }
@@ -634,12 +630,8 @@ private:
     // An installer source: a file, a folder, or a folder followed by "\*.*".
     void checkSource(int line, const QString &what, const QString &written, bool folderOnly)
     {
-        QString path = written;
-        bool content = false;
-        if (const qsizetype star = path.indexOf(QLatin1String("*.*")); star >= 0) {
-            path = path.left(star);
-            content = true;
-        }
+        const std::optional<QString> content = suite::ini::contentFolder(written);
+        const QString path = content.value_or(written);
         if (path.isEmpty())
             return;
         const Found f = findOnDisk(path);
@@ -660,7 +652,7 @@ private:
     QHash<QString, int> m_sectionLine;
     QSet<int> m_albumSections;
     QSet<int> m_referenced;
-    QString m_albumSection = QStringLiteral("general");
+    QString m_albumSection = sectionName(SectionKind::General);
 };
 
 // Optimal string alignment distance: insertions, deletions, substitutions and
@@ -706,7 +698,7 @@ QString DiskReport::summary() const
     auto plural = [](int n, const char *word) { return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(word)).arg(n == 1 ? "" : "s"); };
     QStringList read;
     for (const QString &f : filesRead)
-        read << (f.compare(u"Discora.ini", Qt::CaseInsensitive) == 0 ? f + QStringLiteral(" with ") + plural(albums, "album") : f);
+        read << (f.compare(ini::kFileName, Qt::CaseInsensitive) == 0 ? f + QStringLiteral(" with ") + plural(albums, "album") : f);
     return QStringLiteral("%1, %2 (%3)")
         .arg(plural(errors(), "error"), plural(warnings(), "warning"),
              read.isEmpty() ? QStringLiteral("nothing read") : read.join(QStringLiteral(", ")));

@@ -6,75 +6,33 @@ namespace discora::ini {
 
 namespace {
 
-// The look keys both pages read, the main window in "general", an album in its own section.
+// In the order the readers read them, which is also the order the checker offers
+// near names in.
 const KeySpec pageLookKeys[] = {
-    {"Items separation offset", Kind::Integer},
-    {"Items font color", Kind::Colour},
-    {"Items font hover color", Kind::Colour},
-    {"Items font size", Kind::Integer},
-    {"Items font name", Kind::Text},
-    {"Items font file", Kind::Text},
-    {"Title font color", Kind::Colour},
-    {"Title font size", Kind::Integer},
-    {"Special items font color", Kind::Colour},
-    {"Special items font hover color", Kind::Colour},
-    {"Background color", Kind::Colour},
-    {"Title font name", Kind::Text},
-    {"Title font file", Kind::Text},
-    {"Items font bold", Kind::Flag},
-    {"Items font italic", Kind::Flag},
-    {"Title font italic", Kind::Flag},
-    {"Show title", Kind::Flag},
-    {"Text window font size", Kind::Integer},
-    {"Text window font color", Kind::Colour},
-    {"Text window font name", Kind::Text},
-    {"Number of items", Kind::Count},
-    {"Items outline color", Kind::Colour},
-    {"Title outline color", Kind::Colour},
-    {"Special items outline color", Kind::Colour},
-    {"Title outline width", Kind::Width},
-    {"Items outline width", Kind::Width},
-    {"Title outline", Kind::Flag},
-    {"Items outline", Kind::Flag},
-    {"Expand background image", Kind::Flag},
-    {"Mosaic background image", Kind::Flag},
-    {"Use bullets", Kind::Flag},
-    {"Transparent bullets", Kind::Flag},
+    kItemsSeparationOffset, kItemsFontColour, kItemsFontHoverColour, kItemsFontSize, kItemsFontName,
+    kItemsFontFile, kTitleFontColour, kTitleFontSize, kSpecialItemsFontColour, kSpecialItemsFontHoverColour,
+    kBackgroundColour, kTitleFontName, kTitleFontFile, kItemsFontBold, kItemsFontItalic,
+    kTitleFontItalic, kShowTitle, kTextWindowFontSize, kTextWindowFontColour, kTextWindowFontName,
+    kNumberOfItems, kItemsOutlineColour, kTitleOutlineColour, kSpecialItemsOutlineColour, kTitleOutlineWidth,
+    kItemsOutlineWidth, kTitleOutline, kItemsOutline, kExpandBackgroundImage, kMosaicBackgroundImage,
+    kUseBullets, kTransparentBullets,
 };
 
-// What "general" has besides them.
 const KeySpec generalOnlyKeys[] = {
-    {"Title font bold", Kind::Flag},
-    {"Adjust font size to screen resolution", Kind::Flag},
-    {"Subtitle font color", Kind::Colour},
-    {"Subtitle font size", Kind::Integer},
-    {"Subtitle position offset", Kind::Integer},
-    {"Additional item font size", Kind::Integer},
-    {"Exit item font size", Kind::Integer},
-    {"Additional item font bold", Kind::Flag},
-    {"Additional item font italic", Kind::Flag},
-    {"Exit item font bold", Kind::Flag},
-    {"Exit item font italic", Kind::Flag},
-    {"Additional item fixed position", Kind::Flag},
-    {"Background sound", Kind::Text},
-    {"Information", Kind::Text},
-    {"Text window font file", Kind::Text},
-    {"Transparent title image", Kind::Flag},
-    {"Keyboard navigation", Kind::Flag},
+    kTitleFontBold, kAdjustFontSize, kSubtitleFontColour, kSubtitleFontSize, kSubtitlePositionOffset,
+    kAdditionalItemFontSize, kExitItemFontSize, kAdditionalItemFontBold, kAdditionalItemFontItalic,
+    kExitItemFontBold, kExitItemFontItalic, kAdditionalItemFixedPosition, kBackgroundSound, kInformation,
+    kTextWindowFontFile, kTransparentTitleImage, kKeyboardNavigation,
 };
 
-// The album's title-bold flag has always had this name.
-const KeySpec albumOnlyKeys[] = {{"Title font bool", Kind::Flag}};
+const KeySpec albumOnlyKeys[] = {kAlbumTitleFontBold};
 
-const KeySpec filesKeys[] = {{"Player", Kind::Text}, {"Additional", Kind::Text}};
-const KeySpec captionsKeys[] = {
-    {"Title", Kind::Text}, {"Subtitle", Kind::Text}, {"Additional", Kind::Text}, {"Exit", Kind::Text}};
-const KeySpec imagesKeys[] = {{"Background image", Kind::Text}, {"Title image", Kind::Text}, {"Default bullet", Kind::Text}};
-const KeySpec albumFilesKeys[] = {{"Player", Kind::Text}};
-const KeySpec albumCaptionsKeys[] = {{"Title", Kind::Text}};
-const KeySpec albumImagesKeys[] = {{"Background image", Kind::Text}, {"Default bullet", Kind::Text}};
-const KeySpec installerKeysTable[] = {
-    {"Title", Kind::Text}, {"Menu Folder", Kind::Text}, {"File Count", Kind::Integer}};
+const KeySpec filesKeys[] = {kPlayer, kAdditionalFile};
+const KeySpec captionsKeys[] = {kTitle, kSubtitle, kAdditionalCaption, kExit};
+const KeySpec imagesKeys[] = {kBackgroundImage, kTitleImage, kDefaultBullet};
+const KeySpec albumFilesKeys[] = {kAlbumPlayer};
+const KeySpec albumCaptionsKeys[] = {kTitle};
+const KeySpec albumImagesKeys[] = {kBackgroundImage, kDefaultBullet};
 
 template<size_t N>
 QList<KeySpec> specs(const KeySpec (&table)[N])
@@ -82,25 +40,48 @@ QList<KeySpec> specs(const KeySpec (&table)[N])
     return QList<KeySpec>(std::begin(table), std::end(table));
 }
 
+const QString albumPrefix = QStringLiteral("album");
+
 } // namespace
 
 SectionName classifySection(const QString &name)
 {
     const QString n = name.toLower();
-    if (n == u"general") return {SectionKind::General};
-    if (n == u"files") return {SectionKind::Files};
-    if (n == u"captions") return {SectionKind::Captions};
-    if (n == u"images") return {SectionKind::Images};
+    for (SectionKind kind : {SectionKind::General, SectionKind::Files, SectionKind::Captions, SectionKind::Images})
+        if (n == sectionName(kind))
+            return {kind};
     static const QRegularExpression album(QStringLiteral("^album(0|[1-9][0-9]{0,8})(_files|_captions|_images)?$"));
     const auto m = album.match(n);
     if (!m.hasMatch())
         return {};
     const int number = m.captured(1).toInt();
-    const QString suffix = m.captured(2);
-    if (suffix.isEmpty()) return {SectionKind::Album, number};
-    if (suffix == u"_files") return {SectionKind::AlbumFiles, number};
-    if (suffix == u"_captions") return {SectionKind::AlbumCaptions, number};
-    return {SectionKind::AlbumImages, number};
+    for (SectionKind kind : {SectionKind::Album, SectionKind::AlbumFiles, SectionKind::AlbumCaptions, SectionKind::AlbumImages})
+        if (n == sectionName(kind, number))
+            return {kind, number};
+    return {};
+}
+
+QString sectionName(SectionKind kind, qint64 album)
+{
+    const QString base = albumPrefix + QString::number(album);
+    switch (kind) {
+    case SectionKind::General: return QStringLiteral("general");
+    case SectionKind::Files: return QStringLiteral("files");
+    case SectionKind::Captions: return QStringLiteral("captions");
+    case SectionKind::Images: return QStringLiteral("images");
+    case SectionKind::Album: return base;
+    case SectionKind::AlbumFiles: return base + QStringLiteral("_files");
+    case SectionKind::AlbumCaptions: return base + QStringLiteral("_captions");
+    case SectionKind::AlbumImages: return base + QStringLiteral("_images");
+    case SectionKind::Unknown: break;
+    }
+    return {};
+}
+
+bool isAlbumKind(SectionKind kind)
+{
+    return kind == SectionKind::Album || kind == SectionKind::AlbumFiles || kind == SectionKind::AlbumCaptions
+        || kind == SectionKind::AlbumImages;
 }
 
 QList<KeySpec> keysOf(SectionKind kind)
@@ -125,28 +106,13 @@ bool hasItemKeys(SectionKind kind)
         || kind == SectionKind::AlbumFiles || kind == SectionKind::AlbumCaptions || kind == SectionKind::AlbumImages;
 }
 
-int itemNumber(const QString &key, const QString &prefix)
-{
-    const QString k = key.toLower();
-    if (!k.startsWith(prefix))
-        return 0;
-    const QString digits = k.mid(prefix.size());
-    static const QRegularExpression plain(QStringLiteral("^[1-9][0-9]{0,8}$"));
-    return plain.match(digits).hasMatch() ? digits.toInt() : 0;
-}
-
-QList<KeySpec> installerKeys()
-{
-    return specs(installerKeysTable);
-}
-
 bool isMenuKey(const QString &section, const QString &key)
 {
     const SectionName sn = classifySection(section);
-    if (hasItemKeys(sn.kind) && itemNumber(key) > 0)
+    if (hasItemKeys(sn.kind) && kItem.numberOf(key) > 0)
         return true;
     for (const KeySpec &spec : keysOf(sn.kind))
-        if (key.compare(QLatin1String(spec.name), Qt::CaseInsensitive) == 0)
+        if (spec.is(key))
             return true;
     return false;
 }

@@ -9,6 +9,16 @@
 
 namespace discora {
 
+std::optional<platform::SoundType> soundTypeOf(const QString &fileName)
+{
+    const QString extension = platform::upperExtension(fileName);
+    if (extension == QLatin1String(".WAV"))
+        return platform::SoundType::Wave;
+    if (extension == QLatin1String(".MID") || extension == QLatin1String(".RMI"))
+        return platform::SoundType::Midi;
+    return std::nullopt;
+}
+
 SoundPlayer::~SoundPlayer()
 {
     StopBackgroundSound();
@@ -18,14 +28,9 @@ bool SoundPlayer::StartBackgroundSound(const QString &fileName, QObject *window,
 {
     if (m_playing)
         return false;
-    const QString extension = platform::upperExtension(fileName);
-    platform::SoundType type;
-    if (extension == QLatin1String(".WAV")) {
-        type = platform::SoundType::Wave;
-    } else if (extension == QLatin1String(".MID") || extension == QLatin1String(".RMI")) {
-        type = platform::SoundType::Midi;
-    } else {
-        platform::messageBox(QStringLiteral("Audio format not supported (%1).").arg(extension),
+    const auto type = soundTypeOf(fileName);
+    if (!type) {
+        platform::messageBox(QStringLiteral("Audio format not supported (%1).").arg(platform::upperExtension(fileName)),
                              QStringLiteral("Error"), platform::MsgIcon::Error);
         return false;
     }
@@ -33,7 +38,7 @@ bool SoundPlayer::StartBackgroundSound(const QString &fileName, QObject *window,
     m_fileName = platform::absoluteDiskPath(fileName);
     platform::SoundDevice &device = platform::soundDevice();
     const quint64 serial = ++m_openSerial;
-    if (!device.open(m_fileName, type)) {
+    if (!device.open(m_fileName, *type)) {
         device.close();
         return false;
     }

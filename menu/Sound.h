@@ -1,11 +1,17 @@
 #pragma once
+#include "platform/SoundDevice.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 
 namespace discora {
+
+// The type a sound file's name stands for: ".WAV", or ".MID" and ".RMI" (any case).
+std::optional<platform::SoundType> soundTypeOf(const QString &fileName);
 
 // The background sound device: one sound open at a time. The main window owns it.
 class SoundPlayer

@@ -1,8 +1,8 @@
 #include "platform/DesktopLauncher.h"
 
 #include "platform/PathResolver.h"
+#include "platform/Paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,7 +116,9 @@ QString launcherIcon(const QString &program, const QString &themeIcon)
             if (!QStandardPaths::locate(QStandardPaths::GenericDataLocation, f).isEmpty())
                 return themeIcon;
         // Installed under a prefix the desktop does not search: name the file itself.
-        const QString share = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/"));
+        // The program's own folder, not the process's: started through the dynamic
+        // loader, the process's file is the loader.
+        const QString share = QDir::cleanPath(platform::programFolder() + QStringLiteral("../share/"));
         for (const QString &f : std::as_const(files))
             if (QFileInfo(share + u'/' + f).isFile())
                 return share + u'/' + f;

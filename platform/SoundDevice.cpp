@@ -156,12 +156,10 @@ bool SdlSoundDevice::open(const QString &path, SoundType type)
         // loop restart without pause: refuse what is no complete MIDI file.
         if (file.size() > kMaxMidiBytes)
             return false;
-        QByteArray bytes = file.readAll();
-        if (const auto inner = unwrapRiffMidi(bytes))
-            bytes = *inner;
-        if (!isStandardMidi(bytes))
+        const auto midi = playableMidi(file.readAll());
+        if (!midi)
             return false;
-        m_midiBytes = bytes;
+        m_midiBytes = *midi;
         source = sdl().SDL_RWFromConstMem(m_midiBytes.constData(), int(m_midiBytes.size()));
     } else {
         file.close();
@@ -278,6 +276,14 @@ bool isStandardMidi(const QByteArray &bytes)
         at += 8 + size;
     }
     return true;
+}
+
+std::optional<QByteArray> playableMidi(const QByteArray &bytes)
+{
+    QByteArray midi = unwrapRiffMidi(bytes).value_or(bytes);
+    if (!isStandardMidi(midi))
+        return std::nullopt;
+    return midi;
 }
 
 std::optional<QByteArray> unwrapRiffMidi(const QByteArray &bytes)

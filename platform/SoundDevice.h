@@ -62,4 +62,8 @@ std::optional<QByteArray> unwrapRiffMidi(const QByteArray &bytes);
 // there in full.
 bool isStandardMidi(const QByteArray &bytes);
 
+// The MIDI file the player plays from a ".MID" or ".RMI" file's bytes: unwrapped when
+// they are an RMI form; nothing when the result is no standard MIDI file.
+std::optional<QByteArray> playableMidi(const QByteArray &bytes);
+
 } // namespace platform

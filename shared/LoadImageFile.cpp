@@ -29,21 +29,28 @@ ImageLoadStop::~ImageLoadStop()
     t_stop = m_previous;
 }
 
+ImageType imageTypeOf(const QString &fileName)
+{
+    const QString ext = platform::upperExtension(fileName);
+    if (ext == QLatin1String(".BMP"))
+        return ImageType::Bmp;
+    if (ext == QLatin1String(".JPG") || ext == QLatin1String(".JPEG") || ext == QLatin1String(".JPE"))
+        return ImageType::Jpeg;
+    return ImageType::None;
+}
+
 ImageResult decodeImageFile(const QString &fileName, QSize target)
 {
     ImageResult result;
     if (stopRequested())
         return result;
-    const QString ext = platform::upperExtension(fileName);
-    const bool bmp = ext == QLatin1String(".BMP");
-    const bool jpeg = ext == QLatin1String(".JPG") || ext == QLatin1String(".JPEG")
-        || ext == QLatin1String(".JPE");
-    if (!bmp && !jpeg) {
+    const ImageType type = imageTypeOf(fileName);
+    if (type == ImageType::None) {
         result.error = QStringLiteral("Image type not supported (%1)").arg(fileName);
         return result;
     }
     const QString path = platform::diskPath(fileName);
-    const bool ok = bmp ? decodeBmp(path, result.picture) : decodeJpeg(path, result.picture, target, t_stop);
+    const bool ok = type == ImageType::Bmp ? decodeBmp(path, result.picture) : decodeJpeg(path, result.picture, target, t_stop);
     if (!ok) {
         result.picture = QImage();
         if (!stopRequested())

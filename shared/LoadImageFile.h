@@ -19,6 +19,10 @@ struct ImageResult
     QString error;  // empty when the picture loaded, or when loading was stopped
 };
 
+enum class ImageType { None, Bmp, Jpeg };
+// The type a file name stands for: ".BMP", or ".JPG", ".JPEG" or ".JPE" (any case).
+ImageType imageTypeOf(const QString &fileName);
+
 // Decodes a ".BMP", ".JPG", ".JPEG" or ".JPE" file (extension in any case). Shows
 // nothing, so it may run on any thread; the caller shows the error on the
 // application's thread (showImageError).

@@ -45,7 +45,8 @@ void describeGlyph(GlyphButton &glyph, const QString &name)
 }
 } // namespace
 
-TfMain::TfMain(const QStringList &arguments, ImageLoader loader, QWidget *parent)
+TfMain::TfMain(const QStringList &arguments, ImageLoader loader, std::unique_ptr<PictureLoad> early,
+               QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_loader(std::move(loader))
 {
     setWindowTitle(QStringLiteral("Glimpo"));
@@ -64,10 +65,10 @@ TfMain::TfMain(const QStringList &arguments, ImageLoader loader, QWidget *parent
     describeGlyph(*m_imgClose, QStringLiteral("Close"));
     describeGlyph(*m_imgBack, QStringLiteral("Back"));
 
-    FormCreate(arguments);
+    FormCreate(arguments, std::move(early));
 }
 
-void TfMain::FormCreate(const QStringList &arguments)
+void TfMain::FormCreate(const QStringList &arguments, std::unique_ptr<PictureLoad> early)
 {
     resize(platform::screenWidth() - 5, platform::screenHeight() - 5);
     if (hasNoArguments(arguments)) {
@@ -85,34 +86,17 @@ void TfMain::FormCreate(const QStringList &arguments)
     // Stretched, the picture is only ever drawn at the screen's size in device
     // pixels; centred, it is drawn whole.
     const QSize target = m_stretch ? platform::screenPixelSize() : QSize();
-    m_loading = std::thread([this, files = args.files, target] { loadFiles(files, target); });
+    if (early && early->files() == args.files && early->target() == target)
+        m_loading = std::move(early);
+    else
+        m_loading = std::make_unique<PictureLoad>(args.files, target, m_loader);
+    m_loading->whenDone([this] { QMetaObject::invokeMethod(this, [this] { pictureLoaded(); }, Qt::QueuedConnection); });
 }
 
 TfMain::~TfMain()
 {
     // The decode ends at its next row; nothing it found is shown any more.
-    m_stopLoading = true;
-    if (m_loading.joinable())
-        m_loading.join();
-}
-
-void TfMain::loadFiles(const QStringList &files, QSize target)
-{
-    // Closing the window ends a long decode rather than waiting for it.
-    suite::ImageLoadStop stop(&m_stopLoading);
-    for (const QString &file : files) {
-        if (m_stopLoading)
-            break;
-        // A failed load must not wipe what an earlier file showed.
-        suite::ImageResult loaded = m_loader(file, target);
-        if (!loaded.picture.isNull()) {
-            m_loadedPicture = std::move(loaded.picture);
-            m_loadedFile = file;
-        } else if (!loaded.error.isEmpty()) {
-            m_loadErrors.append(loaded.error);
-        }
-    }
-    QMetaObject::invokeMethod(this, [this] { pictureLoaded(); }, Qt::QueuedConnection);
+    m_loading.reset();
 }
 
 void TfMain::waitForPicture()
@@ -122,19 +106,19 @@ void TfMain::waitForPicture()
 
 void TfMain::pictureLoaded()
 {
-    if (!m_loading.joinable())
+    if (!m_loading)
         return;
-    m_loading.join();
+    PictureLoad::Result loaded = m_loading->take();
+    m_loading.reset();
     // Each file's error as the loader would have shown it, in the files' order.
-    for (const QString &error : std::exchange(m_loadErrors, {})) {
+    for (const QString &error : loaded.errors) {
         QImage none;
         suite::showImageError({QImage(), error}, none);
     }
-    if (!m_loadedPicture.isNull()) {
-        m_picture = std::move(m_loadedPicture);
-        m_loadedPicture = QImage();
+    if (!loaded.picture.isNull()) {
+        m_picture = std::move(loaded.picture);
         // A screen reader names the window after the picture it shows.
-        setAccessibleName(platform::fileNamePart(m_loadedFile));
+        setAccessibleName(platform::fileNamePart(loaded.file));
         m_stretched = Resampler();
         update();
     }

@@ -4,18 +4,13 @@
 #include <QWidget>
 
 #include "platform/PaintedControls.h"
-#include "shared/LoadImageFile.h"
+#include "viewer/PictureLoad.h"
 #include "viewer/Resample.h"
 
-#include <atomic>
 #include <functional>
-#include <thread>
+#include <memory>
 
 namespace glimpo {
-
-// Decodes the named file, or says why it cannot. target is the size the picture is
-// drawn at, empty for its own size. It is called on a worker thread and shows nothing.
-using ImageLoader = std::function<suite::ImageResult(const QString &fileName, QSize target)>;
 
 // A glyph drawn without its background colour; clicked() reports a click, a double
 // click clicks once.
@@ -38,8 +33,10 @@ class TfMain : public QWidget
 public:
     // Runs start-up: the usage box when there are no arguments, otherwise the
     // options, then the files in order on a worker thread, so that decoding goes on
-    // while the window is being set up. Nothing is shown yet.
-    TfMain(const QStringList &arguments, ImageLoader loader, QWidget *parent = nullptr);
+    // while the window is being set up. Nothing is shown yet. A load started early
+    // for the same files and size is taken over; any other is stopped.
+    TfMain(const QStringList &arguments, ImageLoader loader, std::unique_ptr<PictureLoad> early = {},
+           QWidget *parent = nullptr);
     ~TfMain() override;
 
     // True when start-up showed the usage box: the program ends without a window.
@@ -64,19 +61,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void FormCreate(const QStringList &arguments);
+    void FormCreate(const QStringList &arguments, std::unique_ptr<PictureLoad> early);
     void imgCloseClick();
-    void loadFiles(const QStringList &files, QSize target);
     void pictureLoaded();
 
     GlyphButton *m_imgClose = nullptr;
     GlyphButton *m_imgBack = nullptr;
     ImageLoader m_loader;
-    std::thread m_loading;
-    std::atomic<bool> m_stopLoading{false};
-    QImage m_loadedPicture; // the worker's results, taken by pictureLoaded()
-    QString m_loadedFile;   // the file it came from
-    QStringList m_loadErrors;
+    std::unique_ptr<PictureLoad> m_loading; // until pictureLoaded() takes its result
     QImage m_picture;      // as loaded, 24-bit
     Resampler m_stretched; // m_picture over the window, drawn a band at a time
     bool m_stretch = true;

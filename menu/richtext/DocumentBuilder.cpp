@@ -292,6 +292,9 @@ private:
             return;
         case Word::Numbering: startNumbering(); return;
         case Word::Label: m_state.label = true; return;
+        // The text around a list number belongs to a numbering definition; anywhere else
+        // it is a destination of its own that shows nothing.
+        case Word::NumberText: m_state.dest = Dest::Skip; return;
         // text
         case Word::Paragraph: paragraph(); return;
         case Word::Cell: endCell(std::max(s.value, m_state.itap)); return;

@@ -216,7 +216,7 @@ void TestConfig::defaultsFollowEarlierKeys()
     QCOMPARE(d.itemsHoverColour, TColor(0x1DCCFF));
     QCOMPARE(d.titleColour, TColor(0xFF8080));
     QCOMPARE(d.textParams.FontSize, 9);
-    QCOMPARE(d.information, kNoInformation);
+    QCOMPARE(d.information, QStringLiteral("(No information available)"));
     QCOMPARE(d.itemsFont, QStringLiteral("Arial"));
     QCOMPARE(d.titleFont, QStringLiteral("Times New Roman"));
 }

@@ -1,4 +1,5 @@
 #include "menu/DiskCheck.h"
+#include "tests/platform/SoundFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,8 @@ private slots:
     void sampleDiskIsClean();
     void brokenDisks_data();
     void brokenDisks();
+    void soundsAsThePlayerTakesThem_data();
+    void soundsAsThePlayerTakesThem();
     void nearest_data();
     void nearest();
     void theRealProgram();
@@ -184,6 +187,41 @@ void TestDiskCheck::brokenDisks()
     QDir::setCurrent(previous);
     QCOMPARE(lines(r), expected);
     QCOMPARE(QDir::currentPath(), previous);
+}
+
+// The checker calls a sound bad exactly when the player would refuse it.
+void TestDiskCheck::soundsAsThePlayerTakesThem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected");
+    const QByteArray midi = fixtures::midiBytes(500);
+    QTest::newRow("wave") << "Loop.WAV" << fixtures::waveBytes(100) << QStringList();
+    QTest::newRow("MIDI") << "tune.mid" << midi << QStringList();
+    QTest::newRow("RMI") << "tune.rmi" << fixtures::riffMidiBytes(midi) << QStringList();
+    QTest::newRow("RMI holding a plain MIDI file") << "tune.rmi" << midi << QStringList();
+    QTest::newRow("MIDI in an RMI form") << "tune.mid" << fixtures::riffMidiBytes(midi) << QStringList();
+    QTest::newRow("MIDI cut short") << "tune.mid" << midi.left(midi.size() - 4)
+                                   << QStringList{"Discora.ini:2: error: sound \"tune.mid\" is not a MID file"};
+    QTest::newRow("wave that is not one") << "loop.wav" << QByteArray("RIFF\0\0\0\0AVI junk", 16)
+                                          << QStringList{"Discora.ini:2: error: sound \"loop.wav\" is not a WAV file"};
+    QTest::newRow("another type") << "loop.ogg" << fixtures::waveBytes(100)
+                                  << QStringList{"Discora.ini:2: error: sound \"loop.ogg\": type not supported (WAV, MID and RMI only)"};
+}
+
+void TestDiskCheck::soundsAsThePlayerTakesThem()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    Disk disk;
+    disk.write("Discora.ini", "[general]\nBackground sound=" + name.toUtf8() + "\n[files]\nAdditional=\nItem1=\n");
+    disk.write(name, bytes);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(disk.path());
+    const DiskReport r = checkDisk(QStringLiteral("."));
+    QDir::setCurrent(previous);
+    QCOMPARE(lines(r), expected);
 }
 
 void TestDiskCheck::nearest_data()

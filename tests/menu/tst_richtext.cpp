@@ -594,6 +594,10 @@ void TestRichText::destinations_data()
     QTest::newRow("\\object without result") << rtf("a{\\object\\objemb{\\*\\objdata 0102} b}c") << "ac";
     QTest::newRow("\\nonesttables not shown") << rtf("a{\\nonesttables\\par fallback}b") << "ab";
     QTest::newRow("Outlook html tags") << rtf("{\\*\\htmltag64 <p>}\\htmlrtf {\\htmlrtf0 Mail text}") << "Mail text";
+    QTest::newRow("number text outside its definition")
+        << rtf("a{\\pntxta :}{\\pntxtb (}b") << "ab";
+    QTest::newRow("number text after section numbering")
+        << rtf("{\\*\\pnseclvl1\\pnucrm\\pnstart1{\\pntxta .}}{\\*\\pnseclvl2\\pndec{\\pntxta :}}{\\pntxta :}Text") << "Text";
 }
 
 void TestRichText::destinations()

@@ -5,6 +5,7 @@
 #include "viewer/Glyphs.h"
 #include "viewer/Layout.h"
 #include "viewer/Main.h"
+#include "viewer/PictureLoad.h"
 #include "viewer/Resample.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PictureMemoryLimitOverride.h"
@@ -69,6 +70,10 @@ private slots:
     void filesLoadInTurn();
     void failedLastFileKeepsEarlierPicture();
     void centerAloneIsBlackAndSilent();
+    void earlyLoad_data();
+    void earlyLoad();
+    void startEarly_data();
+    void startEarly();
     void realPictures_data();
     void realPictures();
     void damagedAndAbsurdPictures_data();
@@ -224,6 +229,65 @@ void TestViewer::failedLastFileKeepsEarlierPicture()
     QCOMPARE(fake.targets, (QList<QSize>{QSize(), QSize()}));
     QVERIFY(!w.picture().isNull());
     QCOMPARE(w.picture().pixelColor(0, 0), QColor(Qt::red));
+}
+
+void TestViewer::earlyLoad_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("earlyFiles");
+    QTest::addColumn<QSize>("earlyTarget");
+    QTest::addColumn<bool>("takenOver");
+    const QSize screen = platform::screenPixelSize();
+    QTest::newRow("same files and size") << QStringList{"ok-red.jpg"} << QStringList{"ok-red.jpg"} << screen << true;
+    QTest::newRow("centred") << QStringList{"-center", "ok-red.jpg"} << QStringList{"ok-red.jpg"} << QSize()
+                             << true;
+    QTest::newRow("another size") << QStringList{"ok-red.jpg"} << QStringList{"ok-red.jpg"} << QSize(3000, 2000)
+                                  << false;
+    QTest::newRow("other files") << QStringList{"ok-red.jpg"} << QStringList{"ok-blue.jpg"} << screen << false;
+}
+
+// A load started before the window is taken over only when it decodes the same files
+// at the same size; otherwise the window decodes them itself and shows its own result.
+void TestViewer::earlyLoad()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, earlyFiles);
+    QFETCH(QSize, earlyTarget);
+    QFETCH(bool, takenOver);
+    FakeLoader before, window;
+    auto early = std::make_unique<PictureLoad>(earlyFiles, earlyTarget, before.loader());
+    TfMain w(args, window.loader(), std::move(early));
+    w.waitForPicture();
+    QCOMPARE(window.calls.isEmpty(), takenOver);
+    if (!takenOver)
+        QCOMPARE(window.targets, (QList<QSize>{args.contains("-center") ? QSize() : platform::screenPixelSize()}));
+    QCOMPARE(w.picture().pixelColor(0, 0), QColor(Qt::red));
+}
+
+void TestViewer::startEarly_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("centred needs no screen") << QStringList{"-center", "ok-red.jpg"} << true;
+    // These tests run on the offscreen platform: no X display to ask.
+    QTest::newRow("stretched without X") << QStringList{"ok-red.jpg"} << false;
+    QTest::newRow("no arguments") << QStringList{} << false;
+    QTest::newRow("only options") << QStringList{"-center", "-back"} << false;
+}
+
+void TestViewer::startEarly()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, started);
+    FakeLoader fake;
+    std::unique_ptr<PictureLoad> load = glimpo::startEarly(args, fake.loader());
+    QCOMPARE(bool(load), started);
+    if (load) {
+        QCOMPARE(load->target(), QSize());
+        const PictureLoad::Result result = load->take();
+        QCOMPARE(result.file, QStringLiteral("ok-red.jpg"));
+        QCOMPARE(fake.calls, (QStringList{"ok-red.jpg"}));
+    }
 }
 
 void TestViewer::centerAloneIsBlackAndSilent()
