@@ -581,9 +581,7 @@ private:
 template <>
 CopyProgressService *&Service<CopyProgressService>::current()
 {
-    static DefaultProgressService defaultService;
-    static CopyProgressService *inUse = &defaultService;
-    return inUse;
+    return serviceSlot<CopyProgressService, DefaultProgressService>();
 }
 
 int copyFiles(const CopyRequest &request)

@@ -24,9 +24,7 @@ public:
 template <>
 FolderPickerService *&Service<FolderPickerService>::current()
 {
-    static DialogFolderPicker defaultService;
-    static FolderPickerService *inUse = &defaultService;
-    return inUse;
+    return serviceSlot<FolderPickerService, DialogFolderPicker>();
 }
 
 std::optional<QString> pickFolder(QWidget *owner, const QString &caption, const QString &startFolder)

@@ -163,9 +163,7 @@ public:
 template <>
 GamepadService *&Service<GamepadService>::current()
 {
-    static SdlGamepads defaultService;
-    static GamepadService *inUse = &defaultService;
-    return inUse;
+    return serviceSlot<GamepadService, SdlGamepads>();
 }
 
 std::unique_ptr<GamepadInput> openGamepads()

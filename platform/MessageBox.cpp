@@ -95,9 +95,7 @@ QList<MessageButton> prepareMessageBox(QMessageBox &box, const MessageRequest &r
 template <>
 MessageBoxService *&Service<MessageBoxService>::current()
 {
-    static QtMessageBoxService defaultService;
-    static MessageBoxService *inUse = &defaultService;
-    return inUse;
+    return serviceSlot<MessageBoxService, QtMessageBoxService>();
 }
 
 QString messageDisplayText(const QString &text)

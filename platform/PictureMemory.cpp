@@ -124,9 +124,7 @@ QImage allocatePicture(int width, int height)
 template <>
 PictureMemoryService *&Service<PictureMemoryService>::current()
 {
-    static SystemMemory defaultService;
-    static PictureMemoryService *inUse = &defaultService;
-    return inUse;
+    return serviceSlot<PictureMemoryService, SystemMemory>();
 }
 
 qint64 pictureMemoryLimit()

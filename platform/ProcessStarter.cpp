@@ -161,9 +161,7 @@ QStringList startThrough(const QString &programFile)
 template <>
 ProcessStarter *&Service<ProcessStarter>::current()
 {
-    static DetachedStarter defaultService;
-    static ProcessStarter *inUse = &defaultService;
-    return inUse;
+    return serviceSlot<ProcessStarter, DetachedStarter>();
 }
 
 QStringList splitCommandLine(const QString &line)

@@ -26,9 +26,7 @@ public:
 template <>
 ScreenService *&Service<ScreenService>::current()
 {
-    static PrimaryScreen defaultService;
-    static ScreenService *inUse = &defaultService;
-    return inUse;
+    return serviceSlot<ScreenService, PrimaryScreen>();
 }
 
 QRect screenGeometry()

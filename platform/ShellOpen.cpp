@@ -23,9 +23,7 @@ public:
 template <>
 ShellOpener *&Service<ShellOpener>::current()
 {
-    static DesktopOpener defaultService;
-    static ShellOpener *inUse = &defaultService;
-    return inUse;
+    return serviceSlot<ShellOpener, DesktopOpener>();
 }
 
 QUrl shellOpenUrl(const QString &text, const QString &currentFolder)

@@ -101,9 +101,7 @@ private:
 template <>
 TrayShell *&Service<TrayShell>::current()
 {
-    static QtTrayShell desktop;
-    static TrayShell *inUse = &desktop;
-    return inUse;
+    return serviceSlot<TrayShell, QtTrayShell>();
 }
 
 TrayMessage ActivationPairing::activated(qint64 msecs)
