@@ -20,10 +20,11 @@ int main(int argc, char **argv)
         QTextStream out(stdout);
         return discora::runDiskCheck(app.arguments().mid(2), platform::programFolder(), out);
     }
+    const platform::FontConfigurationReader fontConfiguration;
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Discora"));
     platform::prepareProgram(platform::programIcon(QStringLiteral("discora")));
-    const platform::FontDatabaseReader fonts;
+    const platform::FontDatabaseReader fonts(fontConfiguration);
     const std::optional<discora::MenuStart> start = discora::startUp(platform::programFolder());
     if (!start)
         return 1;

@@ -421,8 +421,10 @@ void TfMain::stopSound()
 
 void TfMain::AppActivate()
 {
+    // Queued, not at once: the first activation follows the first frame, and an
+    // immediate repaint waits for the display to take that frame in first.
     if (isVisible())
-        repaint();
+        update();
     m_sound->activate(isVisible());
 }
 

@@ -2,7 +2,10 @@
 
 #include "menu/MenuPage.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 namespace discora {
 
@@ -31,12 +34,18 @@ void StateFile::writeTop()
     const MenuPage &top = *m_pages.last();
     if (!top.isVisible())
         return;
-    // Replaced whole, so a reader polling the file never sees it half written.
-    QSaveFile f(m_path);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(top.stateLines().join(u'\n').toUtf8() + "\n");
-        f.commit();
-    }
+    // Replaced whole (written beside it, then renamed over it), so a reader polling the
+    // file never sees it half written. Not synced to the disk: it tells a watcher what
+    // runs now, and waiting for the disk would hold up the very frame it reports.
+    QTemporaryFile f(m_path + QStringLiteral(".XXXXXX"));
+    if (!f.open())
+        return;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QByteArray bytes = top.stateLines().join(u'\n').toUtf8() + "\n";
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        return;
+    if (std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(m_path).constData()) == 0)
+        f.setAutoRemove(false);
 }
 
 } // namespace discora

@@ -7,6 +7,8 @@
 #include <QList>
 #include <cmath>
 
+#include <fontconfig/fontconfig.h>
+
 namespace platform {
 
 namespace {
@@ -52,9 +54,23 @@ void installFontSubstitutes()
         QFont::insertSubstitution(QString::fromLatin1(p.family), QString::fromLatin1(p.standIn));
 }
 
-// The database is safe to use from any thread.
-FontDatabaseReader::FontDatabaseReader()
-    : m_reading(std::async(std::launch::async, [] { QFontDatabase::families(); }))
+FontConfigurationReader::FontConfigurationReader()
+    : m_reading(std::async(std::launch::async, [] { FcInit(); }).share())
+{
+}
+
+FontConfigurationReader::~FontConfigurationReader()
+{
+    m_reading.wait();
+}
+
+// The database is safe to use from any thread. Two threads that set fontconfig up at
+// the same moment may both build its configuration: Qt's list waits for the first.
+FontDatabaseReader::FontDatabaseReader(const FontConfigurationReader &configuration)
+    : m_reading(std::async(std::launch::async, [configured = configuration.m_reading] {
+          configured.wait();
+          QFontDatabase::families();
+      }))
 {
 }
 

@@ -15,14 +15,31 @@ bool removeFontResource(const QString &path);
 // drawn with their metric-compatible stand-ins wherever they are not installed.
 void installFontSubstitutes();
 
-// Reads the system's fonts on a worker thread from its construction, so that the
-// first text to be measured finds them read (it waits for the rest otherwise). Its
-// destruction waits for the reading: declare it after the application object, which
-// the reading needs.
+// Reads the system's font configuration (fontconfig's files and caches) on a worker
+// thread from its construction. Construct it first thing in main(), before the
+// application object: it is then read while Qt loads its libraries and connects to
+// the display. Its destruction waits for the reading.
+class FontConfigurationReader
+{
+public:
+    FontConfigurationReader();
+    ~FontConfigurationReader();
+    FontConfigurationReader(const FontConfigurationReader &) = delete;
+    FontConfigurationReader &operator=(const FontConfigurationReader &) = delete;
+
+private:
+    friend class FontDatabaseReader;
+    std::shared_future<void> m_reading;
+};
+
+// Reads Qt's list of the system's fonts on a worker thread from its construction, once
+// the configuration is read, so that the first text to be measured finds them read (it
+// waits for the rest otherwise). Its destruction waits for the reading: declare it
+// after the application object, which the reading needs.
 class FontDatabaseReader
 {
 public:
-    FontDatabaseReader();
+    explicit FontDatabaseReader(const FontConfigurationReader &configuration);
     ~FontDatabaseReader();
     FontDatabaseReader(const FontDatabaseReader &) = delete;
     FontDatabaseReader &operator=(const FontDatabaseReader &) = delete;
