@@ -9,6 +9,7 @@
 
 #include "platform/MessageBox.h"
 #include "shared/LoadImageFile.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <QCoreApplication>
 #include <QFile>

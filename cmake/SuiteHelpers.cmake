@@ -30,7 +30,7 @@ function(suite_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   # Tests drive SDL directly (virtual game controllers, the audio subsystem's state).
-  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS} PkgConfig::SDL2MIXER)
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS} testsupport PkgConfig::SDL2MIXER)
   target_compile_definitions(${name} PRIVATE
       SUITE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
       SUITE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")

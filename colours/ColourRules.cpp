@@ -69,16 +69,16 @@ QString toHex(unsigned value, int digits)
     return QString::number(value, 16).toUpper().rightJustified(digits, u'0');
 }
 
-ColourFields fieldsFromColor(TColor color)
+ColourFields fieldsFromColour(TColor colour)
 {
-    color &= 0xFFFFFF;
-    const unsigned r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
+    colour &= 0xFFFFFF;
+    const unsigned r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
     ColourFields f;
     f.hex = toHex(r, 2) + toHex(g, 2) + toHex(b, 2);
     f.red = QString::number(r);
     f.green = QString::number(g);
     f.blue = QString::number(b);
-    f.color = color;
+    f.colour = colour;
     return f;
 }
 
@@ -88,7 +88,7 @@ ColourFields fieldsFromHexText(const QString &text)
     if (!parseHex(text, rgb))
         rgb = 0;
     // The text is red-green-blue; the colour value keeps red in its lowest byte.
-    return fieldsFromColor(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+    return fieldsFromColour(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
 }
 
 int componentValue(const QString &text)
@@ -101,7 +101,7 @@ int componentValue(const QString &text)
 
 ColourFields fieldsFromComponents(const QString &red, const QString &green, const QString &blue)
 {
-    return fieldsFromColor(TColor(componentValue(red)) | (TColor(componentValue(green)) << 8)
+    return fieldsFromColour(TColor(componentValue(red)) | (TColor(componentValue(green)) << 8)
                            | (TColor(componentValue(blue)) << 16));
 }
 

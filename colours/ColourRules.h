@@ -16,7 +16,7 @@ struct ColourFields
     QString red;   // decimal 0..255 without leading zeros
     QString green;
     QString blue;
-    TColor color = 0; // red + 256 * green + 65536 * blue
+    TColor colour = 0; // red + 256 * green + 65536 * blue
 
     bool operator==(const ColourFields &) const = default;
 };
@@ -31,7 +31,7 @@ bool parseDecimal(const QString &text, int &value);
 QString toHex(unsigned value, int digits);
 
 // The fields for a colour value (0x00BBGGRR).
-ColourFields fieldsFromColor(TColor color);
+ColourFields fieldsFromColour(TColor colour);
 
 // Hex field to everything: text that is not a hex number gives black.
 ColourFields fieldsFromHexText(const QString &text);

@@ -166,14 +166,14 @@ ColourPanel::ColourPanel(QWidget *parent) : QFrame(parent)
     setAutoFillBackground(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    setColor(0);
+    setColour(0);
 }
 
-void ColourPanel::setColor(TColor color)
+void ColourPanel::setColour(TColor colour)
 {
-    m_color = color;
+    m_colour = colour;
     QPalette p = palette();
-    p.setColor(QPalette::Window, platform::toQColor(color));
+    p.setColor(QPalette::Window, platform::toQColour(colour));
     setPalette(p);
 }
 
@@ -194,121 +194,121 @@ TfMain::TfMain(QWidget *parent)
     setFont(suite::formFont());
     setFixedSize(312, 173);
 
-    Bevel = new QFrame(this);
-    Bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel->setGeometry(5, 5, 301, 126);
+    m_bevel = new QFrame(this);
+    m_bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    m_bevel->setGeometry(5, 5, 301, 126);
 
-    pnlColor = new ColourPanel(this);
-    pnlColor->setGeometry(15, 15, 61, 21);
-    pnlColor->setToolTip(QStringLiteral("Select color"));
+    m_pnlColor = new ColourPanel(this);
+    m_pnlColor->setGeometry(15, 15, 61, 21);
+    m_pnlColor->setToolTip(QStringLiteral("Select color"));
     {
         // A patch of colour: its name says what it is, its value the colour it shows.
         platform::AccessibleTraits traits;
         traits.role = QAccessible::PushButton;
         traits.name = [] { return QStringLiteral("Color"); };
-        traits.value = [panel = pnlColor] { return u'#' + fieldsFromColor(panel->Color()).hex; };
-        traits.press = [panel = pnlColor] { emit panel->clicked(); };
-        platform::setAccessibleTraits(*pnlColor, std::move(traits));
+        traits.value = [panel = m_pnlColor] { return u'#' + fieldsFromColour(panel->colour()).hex; };
+        traits.press = [panel = m_pnlColor] { emit panel->clicked(); };
+        platform::setAccessibleTraits(*m_pnlColor, std::move(traits));
     }
 
-    lblHex = makeLabel(this, QRect(90, 19, 64, 13), QStringLiteral("Hexadecimal:"));
-    lblPad = makeLabel(this, QRect(159, 18, 9, 13), QStringLiteral("#"));
-    lblPad->setFont(suite::formFont(8, true));
-    lblPad->adjustSize();
+    m_lblHex = makeLabel(this, QRect(90, 19, 64, 13), QStringLiteral("Hexadecimal:"));
+    m_lblPad = makeLabel(this, QRect(159, 18, 9, 13), QStringLiteral("#"));
+    m_lblPad->setFont(suite::formFont(8, true));
+    m_lblPad->adjustSize();
 
-    edHex = new HexEdit(this);
+    m_edHex = new HexEdit(this);
     // Six of the widest digits must fit in the stand-in font; there is room up to the
     // copy button.
-    const int hexWidth = edHex->fontMetrics().horizontalAdvance(QStringLiteral("DDDDDD")) + 12;
-    edHex->setGeometry(170, 15, qBound(48, hexWidth, 58), 21);
-    edHex->setMaxLength(6);
-    edHex->setText(QStringLiteral("000000"));
-    edHex->setToolTip(QStringLiteral("Double-click to select color"));
-    lblHex->setBuddy(edHex);
+    const int hexWidth = m_edHex->fontMetrics().horizontalAdvance(QStringLiteral("DDDDDD")) + 12;
+    m_edHex->setGeometry(170, 15, qBound(48, hexWidth, 58), 21);
+    m_edHex->setMaxLength(6);
+    m_edHex->setText(QStringLiteral("000000"));
+    m_edHex->setToolTip(QStringLiteral("Double-click to select color"));
+    m_lblHex->setBuddy(m_edHex);
 
-    btnCopy = new QToolButton(this);
-    btnCopy->setGeometry(230, 13, 61, 25);
-    btnCopy->setText(QStringLiteral("&Copy"));
-    btnCopy->setIcon(copyPicture());
-    btnCopy->setIconSize(QSize(16, 16));
-    btnCopy->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    btnCopy->setToolTip(QStringLiteral("Copy hexadecimal value"));
-    btnCopy->setFocusPolicy(Qt::NoFocus);
+    m_btnCopy = new QToolButton(this);
+    m_btnCopy->setGeometry(230, 13, 61, 25);
+    m_btnCopy->setText(QStringLiteral("&Copy"));
+    m_btnCopy->setIcon(copyPicture());
+    m_btnCopy->setIconSize(QSize(16, 16));
+    m_btnCopy->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_btnCopy->setToolTip(QStringLiteral("Copy hexadecimal value"));
+    m_btnCopy->setFocusPolicy(Qt::NoFocus);
 
-    lblRed = makeLabel(this, QRect(35, 54, 23, 13), QStringLiteral("Red:"));
-    edRed = makeComponentEdit(this, 65, 50);
-    lblGreen = makeLabel(this, QRect(115, 54, 32, 13), QStringLiteral("Green:"));
-    edGreen = makeComponentEdit(this, 155, 50);
-    lblBlue = makeLabel(this, QRect(205, 54, 24, 13), QStringLiteral("Blue:"));
-    edBlue = makeComponentEdit(this, 240, 50);
+    m_lblRed = makeLabel(this, QRect(35, 54, 23, 13), QStringLiteral("Red:"));
+    m_edRed = makeComponentEdit(this, 65, 50);
+    m_lblGreen = makeLabel(this, QRect(115, 54, 32, 13), QStringLiteral("Green:"));
+    m_edGreen = makeComponentEdit(this, 155, 50);
+    m_lblBlue = makeLabel(this, QRect(205, 54, 24, 13), QStringLiteral("Blue:"));
+    m_edBlue = makeComponentEdit(this, 240, 50);
     // Each field is named by its label for screen readers.
-    lblRed->setBuddy(edRed);
-    lblGreen->setBuddy(edGreen);
-    lblBlue->setBuddy(edBlue);
+    m_lblRed->setBuddy(m_edRed);
+    m_lblGreen->setBuddy(m_edGreen);
+    m_lblBlue->setBuddy(m_edBlue);
 
-    cbPad = makeCheckBox(this, QRect(15, 85, 276, 17),
+    m_cbPad = makeCheckBox(this, QRect(15, 85, 276, 17),
                          QStringLiteral("Add/remove '#' character when copying/pasting (hex)"));
-    cbPad->setChecked(true);
-    cbAutoCopy = makeCheckBox(this, QRect(15, 107, 221, 17),
+    m_cbPad->setChecked(true);
+    m_cbAutoCopy = makeCheckBox(this, QRect(15, 107, 221, 17),
                               QStringLiteral("Auto copy hex value after selecting a color"));
 
-    btnAbout = new QPushButton(aboutPicture(), QStringLiteral("A&bout"), this);
-    btnAbout->setGeometry(63, 140, 75, 26);
-    btnAbout->setIconSize(QSize(16, 16));
-    btnAbout->setToolTip(QStringLiteral("About"));
-    btnExit = new QPushButton(exitPicture(), QStringLiteral("E&xit"), this);
-    btnExit->setGeometry(173, 140, 75, 26);
-    btnExit->setIconSize(QSize(20, 20));
+    m_btnAbout = new QPushButton(aboutPicture(), QStringLiteral("A&bout"), this);
+    m_btnAbout->setGeometry(63, 140, 75, 26);
+    m_btnAbout->setIconSize(QSize(16, 16));
+    m_btnAbout->setToolTip(QStringLiteral("About"));
+    m_btnExit = new QPushButton(exitPicture(), QStringLiteral("E&xit"), this);
+    m_btnExit->setGeometry(173, 140, 75, 26);
+    m_btnExit->setIconSize(QSize(20, 20));
 
-    setTabOrder(edHex, edRed);
-    setTabOrder(edRed, edGreen);
-    setTabOrder(edGreen, edBlue);
-    setTabOrder(edBlue, cbPad);
-    setTabOrder(cbPad, cbAutoCopy);
-    setTabOrder(cbAutoCopy, btnAbout);
-    setTabOrder(btnAbout, btnExit);
-    edHex->setFocus();
+    setTabOrder(m_edHex, m_edRed);
+    setTabOrder(m_edRed, m_edGreen);
+    setTabOrder(m_edGreen, m_edBlue);
+    setTabOrder(m_edBlue, m_cbPad);
+    setTabOrder(m_cbPad, m_cbAutoCopy);
+    setTabOrder(m_cbAutoCopy, m_btnAbout);
+    setTabOrder(m_btnAbout, m_btnExit);
+    m_edHex->setFocus();
 
-    NotifyMenu = new QMenu(this);
-    mnShow = NotifyMenu->addAction(QStringLiteral("&Show"));
-    NotifyMenu->setDefaultAction(mnShow);
-    mnAbout = NotifyMenu->addAction(QStringLiteral("&About..."));
-    NotifyMenu->addSeparator();
-    mnExit = NotifyMenu->addAction(QStringLiteral("E&xit"));
+    m_notifyMenu = new QMenu(this);
+    m_mnShow = m_notifyMenu->addAction(QStringLiteral("&Show"));
+    m_notifyMenu->setDefaultAction(m_mnShow);
+    m_mnAbout = m_notifyMenu->addAction(QStringLiteral("&About..."));
+    m_notifyMenu->addSeparator();
+    m_mnExit = m_notifyMenu->addAction(QStringLiteral("E&xit"));
 
-    PopupHex = new QMenu(this);
-    mnCopy = PopupHex->addAction(QStringLiteral("&Copy"));
-    mnPaste = PopupHex->addAction(QStringLiteral("&Paste"));
-    PopupHex->addSeparator();
-    mnSelectAll = PopupHex->addAction(QStringLiteral("Select &all"));
+    m_popupHex = new QMenu(this);
+    m_mnCopy = m_popupHex->addAction(QStringLiteral("&Copy"));
+    m_mnPaste = m_popupHex->addAction(QStringLiteral("&Paste"));
+    m_popupHex->addSeparator();
+    m_mnSelectAll = m_popupHex->addAction(QStringLiteral("Select &all"));
 
-    connect(mnShow, &QAction::triggered, this, &TfMain::mnShowClick);
-    connect(mnAbout, &QAction::triggered, this, &TfMain::mnAboutClick);
-    connect(mnExit, &QAction::triggered, this, &TfMain::mnExitClick);
-    connect(mnCopy, &QAction::triggered, this, &TfMain::mnCopyClick);
-    connect(mnPaste, &QAction::triggered, this, &TfMain::mnPasteClick);
-    connect(mnSelectAll, &QAction::triggered, this, &TfMain::mnSelectAllClick);
-    connect(btnCopy, &QToolButton::clicked, this, &TfMain::mnCopyClick);
-    connect(btnAbout, &QPushButton::clicked, this, &TfMain::mnAboutClick);
-    connect(btnExit, &QPushButton::clicked, this, &TfMain::mnExitClick);
-    connect(pnlColor, &ColourPanel::clicked, this, &TfMain::pnlColorClick);
+    connect(m_mnShow, &QAction::triggered, this, &TfMain::mnShowClick);
+    connect(m_mnAbout, &QAction::triggered, this, &TfMain::mnAboutClick);
+    connect(m_mnExit, &QAction::triggered, this, &TfMain::mnExitClick);
+    connect(m_mnCopy, &QAction::triggered, this, &TfMain::mnCopyClick);
+    connect(m_mnPaste, &QAction::triggered, this, &TfMain::mnPasteClick);
+    connect(m_mnSelectAll, &QAction::triggered, this, &TfMain::mnSelectAllClick);
+    connect(m_btnCopy, &QToolButton::clicked, this, &TfMain::mnCopyClick);
+    connect(m_btnAbout, &QPushButton::clicked, this, &TfMain::mnAboutClick);
+    connect(m_btnExit, &QPushButton::clicked, this, &TfMain::mnExitClick);
+    connect(m_pnlColor, &ColourPanel::clicked, this, &TfMain::pnlColorClick);
 
-    connect(edHex, &HexEdit::command, this, &TfMain::runHexCommand);
-    connect(edHex, &HexEdit::enterPressed, this, &TfMain::edHexExit);
-    connect(edHex, &HexEdit::exited, this, &TfMain::edHexExit);
-    connect(edHex, &HexEdit::doubleClicked, this, &TfMain::edHexDblClick);
-    connect(edHex, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupHex->exec(edHex->mapToGlobal(pos)); });
-    for (TNumberEdit *field : {edRed, edGreen, edBlue}) {
+    connect(m_edHex, &HexEdit::command, this, &TfMain::runHexCommand);
+    connect(m_edHex, &HexEdit::enterPressed, this, &TfMain::edHexExit);
+    connect(m_edHex, &HexEdit::exited, this, &TfMain::edHexExit);
+    connect(m_edHex, &HexEdit::doubleClicked, this, &TfMain::edHexDblClick);
+    connect(m_edHex, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_popupHex->exec(m_edHex->mapToGlobal(pos)); });
+    for (TNumberEdit *field : {m_edRed, m_edGreen, m_edBlue}) {
         connect(field, &TNumberEdit::exited, this, [this, field] { edColorExit(field); });
         connect(field, &QLineEdit::returnPressed, this, [this, field] { edColorExit(field); });
     }
 
-    NotifyIcon = new TNotifyIcon(this);
-    NotifyIcon->setIcon(trayPicture());
-    NotifyIcon->setPopupMenu(NotifyMenu);
-    NotifyIcon->setVisible(true);
-    connect(NotifyIcon, &TNotifyIcon::doubleClicked, this, &TfMain::mnShowClick);
+    m_notifyIcon = new TNotifyIcon(this);
+    m_notifyIcon->setIcon(trayPicture());
+    m_notifyIcon->setPopupMenu(m_notifyMenu);
+    m_notifyIcon->setVisible(true);
+    connect(m_notifyIcon, &TNotifyIcon::doubleClicked, this, &TfMain::mnShowClick);
 
     FormCreate();
 }
@@ -322,7 +322,7 @@ void TfMain::FormCreate()
                 if (state == Qt::ApplicationActive)
                     AppActivate();
             });
-    NotifyIcon->setToolTip(QGuiApplication::applicationDisplayName());
+    m_notifyIcon->setToolTip(QGuiApplication::applicationDisplayName());
 }
 
 void TfMain::AppActivate()
@@ -337,17 +337,17 @@ void TfMain::AppActivate()
 
 void TfMain::applyFields(const ColourFields &fields)
 {
-    edHex->setText(fields.hex);
-    edRed->setText(fields.red);
-    edGreen->setText(fields.green);
-    edBlue->setText(fields.blue);
-    pnlColor->setColor(fields.color);
+    m_edHex->setText(fields.hex);
+    m_edRed->setText(fields.red);
+    m_edGreen->setText(fields.green);
+    m_edBlue->setText(fields.blue);
+    m_pnlColor->setColour(fields.colour);
 }
 
 void TfMain::edHexExit()
 {
-    applyFields(fieldsFromHexText(edHex->text()));
-    edHex->selectAll();
+    applyFields(fieldsFromHexText(m_edHex->text()));
+    m_edHex->selectAll();
 }
 
 void TfMain::edHexDblClick()
@@ -361,26 +361,26 @@ void TfMain::edColorExit(TNumberEdit *field)
     Q_UNUSED(field);
     // All three are rewritten, not only the one left: a value left unconverted in
     // another field (typed, then the window closed) must not reach the hex text.
-    applyFields(fieldsFromComponents(edRed->text(), edGreen->text(), edBlue->text()));
-    edHex->selectAll();
+    applyFields(fieldsFromComponents(m_edRed->text(), m_edGreen->text(), m_edBlue->text()));
+    m_edHex->selectAll();
 }
 
 void TfMain::pnlColorClick()
 {
     TColor chosen = 0;
-    if (!executeColorDialog(pnlColor->Color(), chosen))
+    if (!executeColourDialog(m_pnlColor->colour(), chosen))
         return;
-    applyFields(fieldsFromColor(chosen));
-    edHex->setFocus();
-    edHex->selectAll();
-    if (cbAutoCopy->isChecked())
-        btnCopy->click();
+    applyFields(fieldsFromColour(chosen));
+    m_edHex->setFocus();
+    m_edHex->selectAll();
+    if (m_cbAutoCopy->isChecked())
+        m_btnCopy->click();
 }
 
 void TfMain::mnCopyClick()
 {
-    edHex->selectAll();
-    QGuiApplication::clipboard()->setText(copyText(edHex->text(), cbPad->isChecked()));
+    m_edHex->selectAll();
+    QGuiApplication::clipboard()->setText(copyText(m_edHex->text(), m_cbPad->isChecked()));
 }
 
 void TfMain::mnPasteClick()
@@ -388,21 +388,21 @@ void TfMain::mnPasteClick()
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     if (!mime || !mime->hasText())
         return;
-    edHex->setText(pasteText(mime->text(), cbPad->isChecked()));
-    edHex->selectAll();
+    m_edHex->setText(pasteText(mime->text(), m_cbPad->isChecked()));
+    m_edHex->selectAll();
 }
 
 void TfMain::mnSelectAllClick()
 {
-    edHex->selectAll();
+    m_edHex->selectAll();
 }
 
 void TfMain::runHexCommand(HexCommand command)
 {
     switch (command) {
-    case HexCommand::SelectAll: mnSelectAll->trigger(); break;
-    case HexCommand::Copy: mnCopy->trigger(); break;
-    case HexCommand::Paste: mnPaste->trigger(); break;
+    case HexCommand::SelectAll: m_mnSelectAll->trigger(); break;
+    case HexCommand::Copy: m_mnCopy->trigger(); break;
+    case HexCommand::Paste: m_mnPaste->trigger(); break;
     case HexCommand::None: break;
     }
 }
@@ -413,9 +413,9 @@ void TfMain::mnShowClick()
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
-    edHex->setFocus();
+    m_edHex->setFocus();
     // The focus may only arrive with the activation, which selects nothing.
-    edHex->selectAll();
+    m_edHex->selectAll();
 }
 
 void TfMain::mnAboutClick()
@@ -437,7 +437,7 @@ void TfMain::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     // Without a tray to come back from, a hidden window could never be reached.
-    if (NotifyIcon->Visible() && platform::trayShell().isAvailable())
+    if (m_notifyIcon->Visible() && platform::trayShell().isAvailable())
         hide();
     else
         showMinimized();
@@ -453,16 +453,16 @@ void TfMain::showEvent(QShowEvent *event)
     if (!screen.isEmpty())
         move(screen.center() - QPoint(width() / 2, height() / 2));
     activateWindow();
-    edHex->setFocus();
-    edHex->selectAll();
+    m_edHex->setFocus();
+    m_edHex->selectAll();
 }
 
-bool TfMain::executeColorDialog(TColor initial, TColor &chosen)
+bool TfMain::executeColourDialog(TColor initial, TColor &chosen)
 {
-    QColorDialog dialog(platform::toQColor(initial), this);
+    QColorDialog dialog(platform::toQColour(initial), this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    chosen = platform::fromQColor(dialog.selectedColor());
+    chosen = platform::fromQColour(dialog.selectedColor());
     return true;
 }
 

@@ -10,11 +10,11 @@ namespace {
 void checkFields(const ColourFields &f)
 {
     FUZZ_CHECK(f.hex.size() == 6);
-    FUZZ_CHECK(f.color <= 0xFFFFFF);
+    FUZZ_CHECK(f.colour <= 0xFFFFFF);
     // The fields agree with each other whichever one they are read back from.
     FUZZ_CHECK(fieldsFromHexText(f.hex) == f);
     FUZZ_CHECK(fieldsFromComponents(f.red, f.green, f.blue) == f);
-    FUZZ_CHECK(fieldsFromColor(f.color) == f);
+    FUZZ_CHECK(fieldsFromColour(f.colour) == f);
 }
 
 } // namespace

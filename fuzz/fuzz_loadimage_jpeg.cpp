@@ -2,6 +2,8 @@
 #include "FuzzSupport.h"
 
 #include "shared/LoadImageFile.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/PictureMemoryLimitOverride.h"
 
 #include <QImage>
 
@@ -11,7 +13,7 @@ constexpr qint64 PictureLimit = 512LL * 1024 * 1024;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::quietQt();
-    static suite::PictureMemoryLimitOverride limit(PictureLimit);
+    static platform::PictureMemoryLimitOverride limit(PictureLimit);
     return 0;
 }
 

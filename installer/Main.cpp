@@ -68,62 +68,62 @@ TfInstall::TfInstall(const QString &iniFolder, QWidget *parent) : QDialog(parent
         l->setGeometry(x, y, w, h);
         return l;
     };
-    imgIcon = label(10, 10, 32, 32);
-    lblInfo = label(55, 10, 421, 39);
-    lblInfo->setWordWrap(true);
-    lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblText = label(10, 58, 151, 13);
-    edDirectory = new QLineEdit(this);
-    edDirectory->setGeometry(10, 75, 386, 21);
-    lblText->setBuddy(edDirectory); // names the field for screen readers
-    btnBrowse = new QPushButton(QStringLiteral("&Browse"), this);
-    btnBrowse->setGeometry(405, 73, 75, 25);
-    lblAbout = label(10, 120, 317, 13);
-    lblAbout->setText(QStringLiteral("%1 v1.0         \u00a9 2002").arg(ApplicationTitle));
-    lblLink = new ClickLabel(this);
+    m_imgIcon = label(10, 10, 32, 32);
+    m_lblInfo = label(55, 10, 421, 39);
+    m_lblInfo->setWordWrap(true);
+    m_lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lblText = label(10, 58, 151, 13);
+    m_edDirectory = new QLineEdit(this);
+    m_edDirectory->setGeometry(10, 75, 386, 21);
+    m_lblText->setBuddy(m_edDirectory); // names the field for screen readers
+    m_btnBrowse = new QPushButton(QStringLiteral("&Browse"), this);
+    m_btnBrowse->setGeometry(405, 73, 75, 25);
+    m_lblAbout = label(10, 120, 317, 13);
+    m_lblAbout->setText(QStringLiteral("%1 v1.0         \u00a9 2002").arg(ApplicationTitle));
+    m_lblLink = new ClickLabel(this);
     {
         // Given before its text: a description asked for earlier would be kept.
         platform::AccessibleTraits traits;
         traits.role = QAccessible::Link;
-        traits.name = [link = lblLink] { return link->text(); };
-        traits.press = [link = lblLink] { emit link->clicked(); };
-        platform::setAccessibleTraits(*lblLink, std::move(traits));
+        traits.name = [link = m_lblLink] { return link->text(); };
+        traits.press = [link = m_lblLink] { emit link->clicked(); };
+        platform::setAccessibleTraits(*m_lblLink, std::move(traits));
     }
-    lblLink->setTextFormat(Qt::PlainText);
-    lblLink->setGeometry(365, 120, 113, 13);
-    lblLink->setText(MakerWebAddress);
-    lblLink->setCursor(Qt::PointingHandCursor);
+    m_lblLink->setTextFormat(Qt::PlainText);
+    m_lblLink->setGeometry(365, 120, 113, 13);
+    m_lblLink->setText(MakerWebAddress);
+    m_lblLink->setCursor(Qt::PointingHandCursor);
     QFont linkFont = f;
     linkFont.setUnderline(true);
-    lblLink->setFont(linkFont);
-    QPalette linkPalette = lblLink->palette();
+    m_lblLink->setFont(linkFont);
+    QPalette linkPalette = m_lblLink->palette();
     // Greyed like the rest while an installation runs.
     for (const auto group : {QPalette::Active, QPalette::Inactive})
         linkPalette.setColor(group, QPalette::WindowText, linkPalette.color(group, QPalette::Highlight));
-    lblLink->setPalette(linkPalette);
-    lblLink->adjustSize(); // sized to the address, like the other labels
-    Bevel1 = new QFrame(this);
-    Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    Bevel1->setGeometry(10, 140, 471, 2);
-    btnExit = new QPushButton(QStringLiteral("&Exit"), this);
-    btnExit->setGeometry(10, 150, 75, 25);
-    lblStatus = label(125, 155, 50, 13);
+    m_lblLink->setPalette(linkPalette);
+    m_lblLink->adjustSize(); // sized to the address, like the other labels
+    m_bevel1 = new QFrame(this);
+    m_bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    m_bevel1->setGeometry(10, 140, 471, 2);
+    m_btnExit = new QPushButton(QStringLiteral("&Exit"), this);
+    m_btnExit->setGeometry(10, 150, 75, 25);
+    m_lblStatus = label(125, 155, 50, 13);
     QFont bold = f;
     bold.setBold(true);
-    lblStatus->setFont(bold);
-    btnInstall = new QPushButton(QStringLiteral("&Install"), this);
-    btnInstall->setGeometry(405, 150, 75, 25);
-    btnInstall->setDefault(true);
+    m_lblStatus->setFont(bold);
+    m_btnInstall = new QPushButton(QStringLiteral("&Install"), this);
+    m_btnInstall->setGeometry(405, 150, 75, 25);
+    m_btnInstall->setDefault(true);
 
-    setTabOrder(edDirectory, btnBrowse);
-    setTabOrder(btnBrowse, btnExit);
-    setTabOrder(btnExit, btnInstall);
-    edDirectory->setFocus();
+    setTabOrder(m_edDirectory, m_btnBrowse);
+    setTabOrder(m_btnBrowse, m_btnExit);
+    setTabOrder(m_btnExit, m_btnInstall);
+    m_edDirectory->setFocus();
 
-    connect(btnBrowse, &QPushButton::clicked, this, &TfInstall::btnBrowseClick);
-    connect(btnExit, &QPushButton::clicked, this, &TfInstall::btnExitClick);
-    connect(btnInstall, &QPushButton::clicked, this, &TfInstall::btnInstallClick);
-    connect(lblLink, &ClickLabel::clicked, this, &TfInstall::lblLinkClick);
+    connect(m_btnBrowse, &QPushButton::clicked, this, &TfInstall::btnBrowseClick);
+    connect(m_btnExit, &QPushButton::clicked, this, &TfInstall::btnExitClick);
+    connect(m_btnInstall, &QPushButton::clicked, this, &TfInstall::btnInstallClick);
+    connect(m_lblLink, &ClickLabel::clicked, this, &TfInstall::lblLinkClick);
 
     FormCreate(iniFolder);
 }
@@ -139,8 +139,8 @@ void TfInstall::FormCreate(const QString &iniFolder)
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull())
         icon = style()->standardIcon(QStyle::SP_DriveCDIcon);
-    imgIcon->setPixmap(icon.pixmap(32, 32));
-    lblStatus->clear();
+    m_imgIcon->setPixmap(icon.pixmap(32, 32));
+    m_lblStatus->clear();
 
     QRect bar;
     const bool hasBar = GetTaskbarRect(bar);
@@ -162,9 +162,9 @@ void TfInstall::FormCreate(const QString &iniFolder)
     m_title = suite::ini::readText(ini, suite::ini::installer::kSection, suite::ini::installer::kTitle);
 
     setWindowTitle(m_title + QStringLiteral(" Setup"));
-    lblText->setText(QStringLiteral("Select the folder to install ") + m_title + QStringLiteral(" in :"));
-    lblText->adjustSize();
-    lblInfo->setText(QStringLiteral("This will install ") + m_title
+    m_lblText->setText(QStringLiteral("Select the folder to install ") + m_title + QStringLiteral(" in :"));
+    m_lblText->adjustSize();
+    m_lblInfo->setText(QStringLiteral("This will install ") + m_title
                      + QStringLiteral(" in your computer and will create an icon for launch the menu in your "
                                       "desktop. If you want to uninstall it later, simply delete the installation "
                                       "folder."));
@@ -173,18 +173,18 @@ void TfInstall::FormCreate(const QString &iniFolder)
     QString home = QDir::homePath();
     if (!home.endsWith(u'/'))
         home += u'/';
-    edDirectory->setText(home + m_title);
+    m_edDirectory->setText(home + m_title);
 }
 
 void TfInstall::btnBrowseClick()
 {
     QString folder;
     if (!BrowseForFolder(this, QStringLiteral("Select the folder to install the files in:"), folder,
-                         pickerStartFolder(edDirectory->text(), QDir::homePath())))
+                         pickerStartFolder(m_edDirectory->text(), QDir::homePath())))
         return;
     if (!endsWithSeparator(folder))
         folder += u'/';
-    edDirectory->setText(folder + m_title);
+    m_edDirectory->setText(folder + m_title);
 }
 
 void TfInstall::btnExitClick()
@@ -194,14 +194,14 @@ void TfInstall::btnExitClick()
 
 void TfInstall::lblLinkClick()
 {
-    OpenURL(lblLink->text());
+    OpenURL(m_lblLink->text());
 }
 
 void TfInstall::SetStatus(const QString &msg)
 {
-    lblStatus->setText(msg);
-    lblStatus->adjustSize();
-    lblStatus->move((frameGeometry().width() - lblStatus->width()) / 2, lblStatus->y());
+    m_lblStatus->setText(msg);
+    m_lblStatus->adjustSize();
+    m_lblStatus->move((frameGeometry().width() - m_lblStatus->width()) / 2, m_lblStatus->y());
     repaint();
 }
 
@@ -227,11 +227,11 @@ void TfInstall::btnInstallClick()
 {
     if (m_installing)
         return;
-    const QString typed = edDirectory->text();
+    const QString typed = m_edDirectory->text();
     // An empty field would mean the file system's root: ask for a folder instead.
     if (typed.trimmed().isEmpty()) {
         ShowIOError(3);
-        edDirectory->setFocus();
+        m_edDirectory->setFocus();
         return;
     }
     m_installing = true;
@@ -240,7 +240,7 @@ void TfInstall::btnInstallClick()
     m_cursorSet = true;
     for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         w->setEnabled(false);
-    lblStatus->setEnabled(true);
+    m_lblStatus->setEnabled(true);
     repaint();
     SetStatus(QStringLiteral("Copying files..."));
 

@@ -57,17 +57,16 @@ public:
     void lblLinkClick();
     void SetStatus(const QString &msg);
 
-    QLabel *imgIcon;
-    QLabel *lblInfo;
-    QLabel *lblText;
-    QLineEdit *edDirectory;
-    QPushButton *btnBrowse;
-    QLabel *lblAbout;
-    ClickLabel *lblLink;
-    QFrame *Bevel1;
-    QPushButton *btnExit;
-    QLabel *lblStatus;
-    QPushButton *btnInstall;
+    QLabel *imgIcon() const { return m_imgIcon; }
+    QLabel *lblInfo() const { return m_lblInfo; }
+    QLabel *lblText() const { return m_lblText; }
+    QLineEdit *edDirectory() const { return m_edDirectory; }
+    QPushButton *btnBrowse() const { return m_btnBrowse; }
+    QLabel *lblAbout() const { return m_lblAbout; }
+    ClickLabel *lblLink() const { return m_lblLink; }
+    QPushButton *btnExit() const { return m_btnExit; }
+    QLabel *lblStatus() const { return m_lblStatus; }
+    QPushButton *btnInstall() const { return m_btnInstall; }
 
 public slots:
     void reject() override;
@@ -76,6 +75,18 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QLabel *m_imgIcon = nullptr;
+    QLabel *m_lblInfo = nullptr;
+    QLabel *m_lblText = nullptr;
+    QLineEdit *m_edDirectory = nullptr;
+    QPushButton *m_btnBrowse = nullptr;
+    QLabel *m_lblAbout = nullptr;
+    ClickLabel *m_lblLink = nullptr;
+    QFrame *m_bevel1 = nullptr;
+    QPushButton *m_btnExit = nullptr;
+    QLabel *m_lblStatus = nullptr;
+    QPushButton *m_btnInstall = nullptr;
+
     void FormCreate(const QString &iniFolder);
 
     QString m_installerFolder;

@@ -23,7 +23,7 @@ TfAlbums::TfAlbums(int album, const MenuStart &start, const ItemClickHandlers &m
 
     addBackground();
     m_lblTitle = newLabel(0, QString());
-    m_lblTitle->setOnMouseMove({}); // moving over it leaves the highlight where it is
+    clearMoveAction(*m_lblTitle); // moving over it leaves the highlight where it is
     m_lblBack = newLabel(-1, QStringLiteral("\u00AB\u00AB\u00AB "));
     m_lblBack->setFontSpec(QStringLiteral("Times New Roman"), 24, true, false);
     m_lblBack->setCursor(Qt::PointingHandCursor);
@@ -33,7 +33,7 @@ TfAlbums::TfAlbums(int album, const MenuStart &start, const ItemClickHandlers &m
 
     ReadConfig();
 
-    setBackColour(m_cfg.backColor);
+    setBackColour(m_cfg.backColour);
     setWindowTitle(m_lblTitle->text());
     if (m_cfg.keyboardNavigation)
         enableNavigation({m_lblBack});
@@ -52,15 +52,15 @@ void TfAlbums::ReadConfig()
     registerFontFile(m_cfg.titleFontFile);
 
     m_lblTitle->setFontSpec(m_cfg.titleFont, m_cfg.titleSize, m_cfg.titleStyle.bold, m_cfg.titleStyle.italic);
-    m_lblTitle->setFontColor(m_cfg.titleColor);
-    makeClickable(*m_lblBack, [this](PaintedControl &) { lblBackClick(); }, m_cfg.specialColor);
+    m_lblTitle->setFontColour(m_cfg.titleColour);
+    makeClickable(*m_lblBack, [this] { lblBackClick(); }, m_cfg.specialColour);
 
     m_lblTitle->setText(m_cfg.title);
     setUpItem(*lblItem(1), 1, m_cfg.captions[1]);
 
     outlineItem(1);
     if (m_cfg.titleOutline)
-        setTitleOutline(makeOutline(*m_lblTitle, m_cfg.titleOutlineColor));
+        setTitleOutline(makeOutline(*m_lblTitle, m_cfg.titleOutlineColour));
 
     addItemRows();
     addItalicBlanks();

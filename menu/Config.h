@@ -21,25 +21,25 @@ struct FontStyle
 struct PageConfig
 {
     int itemsSeparation = ini::kItemsSeparationOffset.number;
-    TColor itemsColor = ini::kItemsFontColour.number;
-    TColor itemsHoverColor = ini::kItemsFontHoverColour.number;
+    TColor itemsColour = ini::kItemsFontColour.number;
+    TColor itemsHoverColour = ini::kItemsFontHoverColour.number;
     int itemsSize = ini::kItemsFontSize.number;
     QString itemsFont = QLatin1String(ini::kItemsFontName.text);
     QString itemsFontFile;
-    TColor titleColor = ini::kTitleFontColour.number;
+    TColor titleColour = ini::kTitleFontColour.number;
     int titleSize = ini::kTitleFontSize.number;
-    TColor specialColor = itemsColor;
-    TColor specialHoverColor = itemsHoverColor;
-    TColor backColor = ini::kBackgroundColour.number;
+    TColor specialColour = itemsColour;
+    TColor specialHoverColour = itemsHoverColour;
+    TColor backColour = ini::kBackgroundColour.number;
     QString titleFont = QLatin1String(ini::kTitleFontName.text);
     QString titleFontFile;
     FontStyle itemsStyle, titleStyle;
     bool showTitle = ini::kShowTitle.number;
-    TTextParameters textParams; // BackColor is backColor
+    TTextParameters textParams; // BackColor is backColour
     int itemCount = ini::kNumberOfItems.number;
-    TColor itemsOutlineColor = ini::kItemsOutlineColour.number;
-    TColor titleOutlineColor = 0;
-    TColor specialOutlineColor = 0;
+    TColor itemsOutlineColour = ini::kItemsOutlineColour.number;
+    TColor titleOutlineColour = 0;
+    TColor specialOutlineColour = 0;
     int titleOutlineWidth = ini::kTitleOutlineWidth.number;
     int itemsOutlineWidth = ini::kItemsOutlineWidth.number;
     bool titleOutline = ini::kTitleOutline.number;
@@ -65,7 +65,7 @@ struct PageConfig
 struct MainConfig : PageConfig
 {
     bool adjustFonts = false;
-    TColor subtitleColor = titleColor;
+    TColor subtitleColour = titleColour;
     int subtitleSize = ini::kSubtitleFontSize.number;
     int subtitleOffset = ini::kSubtitlePositionOffset.number;
     int additionalSize = itemsSize;

@@ -8,12 +8,10 @@ void PrepareLabel(PaintedLabel &label)
     label.setShowAccelChar(false);
 }
 
-TOutlineLabels MakeOutline(QWidget *window, const PaintedLabel &source, TColor colour,
-                           const PaintedControl::Handler &mouseMove)
+TOutlineLabels MakeOutline(QWidget *window, const PaintedLabel &source, TColor colour)
 {
     TOutlineLabels group;
     group.copies = new PaintedOutline(window, source, colour);
-    group.copies->setOnMouseMove(mouseMove);
     return group;
 }
 

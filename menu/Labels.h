@@ -22,12 +22,11 @@ struct TOutlineLabels
     bool isEmpty() const { return !copies; }
 };
 
-// The hidden outline of source on window (which owns it), in colour, with mouseMove
-// as its mouse-move handler so that moving over a copy acts like moving over the
+// The hidden outline of source on window (which owns it), in colour; the caller
+// connects its mouseMoved() so that moving over a copy acts like moving over the
 // background. Made after source, it lies in front of it until PlaceOutline brings
 // source forward.
-TOutlineLabels MakeOutline(QWidget *window, const PaintedLabel &source, TColor colour,
-                           const PaintedControl::Handler &mouseMove);
+TOutlineLabels MakeOutline(QWidget *window, const PaintedLabel &source, TColor colour);
 
 // Called once the label stands at its final place: brings it in front of its
 // copies, shows them and sets them width pixels above, left, below and right of it.

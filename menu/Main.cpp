@@ -86,19 +86,19 @@ void TfMain::FormCreate()
     checkConfigFile(m_start.configFileName);
 
     // The form's controls, bottom first.
-    addBackground()->setOnClick([this](PaintedControl &) { imgBackgroundClick(); });
+    setClickAction(*addBackground(), [this] { imgBackgroundClick(); });
     m_imgTitle = newPicture(0);
     m_imgTitle->resize(100, 125); // kept when its picture fails to load
     m_imgTitle->setAutoSize(true);
-    m_imgTitle->setOnMouseMove(formMouseMoveHandler());
+    followFormMouseMove(*m_imgTitle);
     addFirstItemLabel();
     m_lblExit = newLabel(-1, QString());
     m_lblExit->setAlignment(Qt::AlignRight);
     m_lblSubtitle = newLabel(0, QString());
     m_lblTitle = newLabel(0, QString());
     // Moving over the title leaves the highlight where it is.
-    m_lblSubtitle->setOnMouseMove({});
-    m_lblTitle->setOnMouseMove({});
+    clearMoveAction(*m_lblSubtitle);
+    clearMoveAction(*m_lblTitle);
     m_lblAdditional = newLabel(0, QString());
     m_lblAbout = newLabel(-1, QStringLiteral("?"));
     m_lblAbout->setFontSpec(QStringLiteral("DejaVu Sans"), 12, true, false);
@@ -110,10 +110,10 @@ void TfMain::FormCreate()
         img->setTransparent(true);
         img->setCursor(Qt::PointingHandCursor);
         img->setToolTip(QStringLiteral("Sound on/off"));
-        img->setOnMouseMove([this](PaintedControl &) { imgMouseMove(); });
+        setMoveAction(*img, [this] { imgMouseMove(); });
     }
-    m_imgSound->setOnClick([this](PaintedControl &) { imgSoundClick(); });
-    m_imgNoSound->setOnClick([this](PaintedControl &) { imgNoSoundClick(); });
+    setClickAction(*m_imgSound, [this] { imgSoundClick(); });
+    setClickAction(*m_imgNoSound, [this] { imgNoSoundClick(); });
     m_imgNoSound->setVisible(false);
 
     m_pnlAbout = new QFrame(canvas());
@@ -132,13 +132,13 @@ void TfMain::FormCreate()
         label->setFontSpec(panelFont, 10, true, false);
         label->move(10, top);
         label->setCursor(Qt::PointingHandCursor);
-        label->setOnMouseMove(labelMouseMoveHandler());
+        followLabelMouseMove(*label);
         return label;
     };
     m_lblInformation = panelLabel(10, QString());
-    m_lblInformation->setOnClick([this](PaintedControl &) { lblInformationClick(); });
+    setClickAction(*m_lblInformation, [this] { lblInformationClick(); });
     m_lblAboutProgram = panelLabel(30, QStringLiteral("About the program"));
-    m_lblAboutProgram->setOnClick([this](PaintedControl &) { lblAboutProgramClick(); });
+    setClickAction(*m_lblAboutProgram, [this] { lblAboutProgramClick(); });
 
     m_soundPicture = soundPicture();
     m_noSoundPicture = noSoundPicture();
@@ -169,7 +169,7 @@ bool TfMain::eventFilter(QObject *watched, QEvent *event)
             if (m_gamepad)
                 return;
             // Buttons arrive as keys wherever the user is: this page, an album, the text window.
-            m_gamepad = std::make_unique<platform::GamepadInput>();
+            m_gamepad = platform::openGamepads();
             connect(m_gamepad.get(), &platform::GamepadInput::keyPressed, this, &platform::sendKeyToActiveWindow);
         }, Qt::QueuedConnection);
     }
@@ -179,7 +179,7 @@ bool TfMain::eventFilter(QObject *watched, QEvent *event)
 void TfMain::applyLook(PaintedLabel &label, int points, const QString &font, const FontStyle &style, TColor colour)
 {
     label.setFontSpec(font, points, style.bold, style.italic);
-    label.setFontColor(colour);
+    label.setFontColour(colour);
 }
 
 void TfMain::ReadConfig()
@@ -198,25 +198,25 @@ void TfMain::ReadConfig()
     registerFontFile(m_cfg.titleFontFile);
     registerFontFile(m_cfg.textFontFile);
 
-    applyLook(*m_lblTitle, m_cfg.titleSize, m_cfg.titleFont, m_cfg.titleStyle, m_cfg.titleColor);
-    applyLook(*m_lblSubtitle, m_cfg.subtitleSize, m_cfg.titleFont, m_cfg.titleStyle, m_cfg.subtitleColor);
-    applyLook(*m_lblAdditional, m_cfg.additionalSize, m_cfg.itemsFont, m_cfg.additionalStyle, m_cfg.itemsColor);
-    applyLook(*m_lblExit, m_cfg.exitSize, m_cfg.itemsFont, m_cfg.exitStyle, m_cfg.specialColor);
+    applyLook(*m_lblTitle, m_cfg.titleSize, m_cfg.titleFont, m_cfg.titleStyle, m_cfg.titleColour);
+    applyLook(*m_lblSubtitle, m_cfg.subtitleSize, m_cfg.titleFont, m_cfg.titleStyle, m_cfg.subtitleColour);
+    applyLook(*m_lblAdditional, m_cfg.additionalSize, m_cfg.itemsFont, m_cfg.additionalStyle, m_cfg.itemsColour);
+    applyLook(*m_lblExit, m_cfg.exitSize, m_cfg.itemsFont, m_cfg.exitStyle, m_cfg.specialColour);
     for (PaintedLabel *l : {m_lblAbout, m_lblInformation, m_lblAboutProgram})
-        l->setFontColor(m_cfg.specialColor);
-    setBackColour(m_cfg.backColor);
+        l->setFontColour(m_cfg.specialColour);
+    setBackColour(m_cfg.backColour);
     QPalette pal = m_pnlAbout->palette();
-    pal.setColor(QPalette::Window, platform::toQColor(m_cfg.backColor));
+    pal.setColor(QPalette::Window, platform::toQColour(m_cfg.backColour));
     m_pnlAbout->setPalette(pal);
-    tintSoundPictures(m_cfg.specialColor);
+    tintSoundPictures(m_cfg.specialColour);
 
     const QStringList &files = m_cfg.files;
     if (files[0].isEmpty())
-        makeCaptionOnly(*m_lblAdditional, m_cfg.specialColor);
+        makeCaptionOnly(*m_lblAdditional, m_cfg.specialColour);
     else
-        makeClickable(*m_lblAdditional, itemClickHandler(), m_cfg.itemsColor);
-    makeClickable(*m_lblExit, [this](PaintedControl &) { lblExitClick(); }, m_cfg.specialColor);
-    makeClickable(*m_lblAbout, [this](PaintedControl &) { lblAboutClick(); }, m_cfg.specialColor);
+        makeClickable(*m_lblAdditional, itemClickAction(*m_lblAdditional), m_cfg.itemsColour);
+    makeClickable(*m_lblExit, [this] { lblExitClick(); }, m_cfg.specialColour);
+    makeClickable(*m_lblAbout, [this] { lblAboutClick(); }, m_cfg.specialColour);
 
     m_lblTitle->setText(m_cfg.title.isEmpty() ? FileTitle(files[1]) : m_cfg.title);
     m_lblSubtitle->setText(m_cfg.subtitle);
@@ -226,14 +226,14 @@ void TfMain::ReadConfig()
     m_lblInformation->setText(QStringLiteral("About \"%1\"").arg(m_lblTitle->text()));
 
     if (m_cfg.itemsOutline) {
-        setOutline(0, makeOutline(*m_lblAdditional, files[0].isEmpty() ? m_cfg.specialOutlineColor
-                                                                         : m_cfg.itemsOutlineColor));
+        setOutline(0, makeOutline(*m_lblAdditional, files[0].isEmpty() ? m_cfg.specialOutlineColour
+                                                                         : m_cfg.itemsOutlineColour));
         outlineItem(1);
-        m_exitOutline = makeOutline(*m_lblExit, m_cfg.specialOutlineColor);
+        m_exitOutline = makeOutline(*m_lblExit, m_cfg.specialOutlineColour);
     }
     if (m_cfg.titleOutline) {
-        setTitleOutline(makeOutline(*m_lblTitle, m_cfg.titleOutlineColor));
-        m_subtitleOutline = makeOutline(*m_lblSubtitle, m_cfg.titleOutlineColor);
+        setTitleOutline(makeOutline(*m_lblTitle, m_cfg.titleOutlineColour));
+        m_subtitleOutline = makeOutline(*m_lblSubtitle, m_cfg.titleOutlineColour);
     }
 
     addItemRows();
@@ -317,8 +317,8 @@ void TfMain::FormResize()
 void TfMain::tintSoundPictures(TColor ink)
 {
     QImage on = m_soundPicture, off = m_noSoundPicture;
-    TintPicture(on, ink, m_cfg.backColor);
-    TintPicture(off, ink, m_cfg.backColor);
+    TintPicture(on, ink, m_cfg.backColour);
+    TintPicture(off, ink, m_cfg.backColour);
     m_imgSound->setPicture(on);
     m_imgNoSound->setPicture(off);
 }
@@ -326,7 +326,7 @@ void TfMain::tintSoundPictures(TColor ink)
 void TfMain::FormMouseMove()
 {
     if (m_soundHot) {
-        tintSoundPictures(m_cfg.specialColor);
+        tintSoundPictures(m_cfg.specialColour);
         m_soundHot = false;
     }
     MenuPage::FormMouseMove();
@@ -336,7 +336,7 @@ void TfMain::imgMouseMove()
 {
     if (m_soundHot)
         return;
-    tintSoundPictures(m_cfg.specialHoverColor);
+    tintSoundPictures(m_cfg.specialHoverColour);
     m_soundHot = true;
 }
 

@@ -75,12 +75,12 @@ void MenuPage::showOnScreen()
 void MenuPage::setBackColour(TColor colour)
 {
     QPalette pal = m_canvas->palette();
-    pal.setColor(QPalette::Window, platform::toQColor(colour));
+    pal.setColor(QPalette::Window, platform::toQColour(colour));
     m_canvas->setPalette(pal);
     m_scroll->viewport()->setPalette(pal);
     m_scroll->viewport()->setAutoFillBackground(true);
     QPalette own = palette();
-    own.setColor(QPalette::Window, platform::toQColor(colour));
+    own.setColor(QPalette::Window, platform::toQColour(colour));
     setPalette(own);
 }
 
@@ -98,7 +98,7 @@ PaintedLabel *MenuPage::adoptLabel(PaintedLabel *label, int tag)
 {
     PrepareLabel(*label);
     label->setTag(tag);
-    label->setOnMouseMove(formMouseMoveHandler());
+    followFormMouseMove(*label);
     m_labels.append(label);
     return label;
 }
@@ -141,7 +141,7 @@ PaintedPicture *MenuPage::addBackground()
     m_imgBackground = newPicture(0);
     m_imgBackground->setCenter(true);
     m_imgBackground->setVisible(false);
-    m_imgBackground->setOnMouseMove(formMouseMoveHandler());
+    followFormMouseMove(*m_imgBackground);
     return m_imgBackground;
 }
 
@@ -154,28 +154,45 @@ QImage MenuPage::loadPicture(const QString &path, QSize drawnAt)
 
 TOutlineLabels MenuPage::makeOutline(PaintedLabel &label, TColor colour)
 {
-    return MakeOutline(m_canvas, label, colour, formMouseMoveHandler());
+    const TOutlineLabels group = MakeOutline(m_canvas, label, colour);
+    if (group.copies)
+        followFormMouseMove(*group.copies);
+    return group;
 }
 
-void MenuPage::makeClickable(PaintedLabel &label, PaintedControl::Handler onClick, TColor colour)
+void MenuPage::clearClickAction(PaintedControl &control)
 {
-    label.setOnClick(std::move(onClick));
-    label.setOnMouseMove(labelMouseMoveHandler());
-    label.setFontColor(colour);
+    disconnect(&control, &PaintedControl::clicked, this, nullptr);
+}
+
+void MenuPage::clearMoveAction(PaintedControl &control)
+{
+    disconnect(&control, &PaintedControl::mouseMoved, this, nullptr);
+}
+
+void MenuPage::followFormMouseMove(PaintedControl &control)
+{
+    setMoveAction(control, [this] { FormMouseMove(); });
+}
+
+void MenuPage::followLabelMouseMove(PaintedControl &label)
+{
+    setMoveAction(label, [this, &label] { lblMouseMove(label); });
+}
+
+void MenuPage::showClickable(PaintedLabel &label, TColor colour)
+{
+    followLabelMouseMove(label);
+    label.setFontColour(colour);
     label.setCursor(Qt::PointingHandCursor);
 }
 
 void MenuPage::makeCaptionOnly(PaintedLabel &label, TColor colour)
 {
-    label.setOnClick({});
-    label.setOnMouseMove(formMouseMoveHandler());
-    label.setFontColor(colour);
+    clearClickAction(label);
+    followFormMouseMove(label);
+    label.setFontColour(colour);
     label.unsetCursor();
-}
-
-PaintedControl::Handler MenuPage::itemClickHandler()
-{
-    return [this](PaintedControl &sender) { lblClick(sender); };
 }
 
 QFont MenuPage::itemFont() const
@@ -194,9 +211,9 @@ void MenuPage::setUpItem(PaintedLabel &label, int k, const QString &caption)
     const PageConfig &c = page();
     label.setFont(itemFont());
     if (!c.files.value(k).isEmpty())
-        makeClickable(label, itemClickHandler(), c.itemsColor);
+        makeClickable(label, itemClickAction(label), c.itemsColour);
     else
-        makeCaptionOnly(label, c.specialColor);
+        makeCaptionOnly(label, c.specialColour);
     label.setText(itemCaption(k, caption));
 }
 
@@ -205,7 +222,7 @@ void MenuPage::outlineItem(int k)
     const PageConfig &c = page();
     if (!c.itemsOutline)
         return;
-    const TColor colour = c.files.value(k).isEmpty() ? c.specialOutlineColor : c.itemsOutlineColor;
+    const TColor colour = c.files.value(k).isEmpty() ? c.specialOutlineColour : c.itemsOutlineColour;
     m_outlines[size_t(k)] = makeOutline(*m_items[k], colour);
 }
 
@@ -256,7 +273,7 @@ void MenuPage::makeBullets(BulletFallback fallback)
     const PageConfig &c = page();
     PaintedPicture *bullet1 = m_bullets[1];
     m_bullets.resize(c.itemCount + 1);
-    bullet1->setOnClick(itemClickHandler());
+    setClickAction(*bullet1, itemClickAction(*bullet1));
     if (!c.useBullets) {
         bullet1->setVisible(false);
         return;
@@ -278,7 +295,7 @@ void MenuPage::makeBullets(BulletFallback fallback)
         b->setStretch(true);
         b->setTransparent(c.transparentBullets);
         b->resize(def.size());
-        b->setOnClick(itemClickHandler());
+        setClickAction(*b, itemClickAction(*b));
         b->setPicture(ownFile(c.bullets.value(k)) ? loadPicture(c.bullets[k], def.size()) : fallbackPicture);
         m_bullets[k] = b;
     }
@@ -328,12 +345,12 @@ void MenuPage::placeBackground()
 
 TColor MenuPage::restingColour(const PaintedControl &label) const
 {
-    return label.tag() == -1 ? page().specialColor : page().itemsColor;
+    return label.tag() == -1 ? page().specialColour : page().itemsColour;
 }
 
 TColor MenuPage::hoverColour(const PaintedControl &label) const
 {
-    return label.tag() == -1 ? page().specialHoverColor : page().itemsHoverColor;
+    return label.tag() == -1 ? page().specialHoverColour : page().itemsHoverColour;
 }
 
 void MenuPage::addItalicBlanks()
@@ -363,8 +380,8 @@ void MenuPage::lblMouseMove(PaintedControl &sender)
     if (!label || label == m_hovered)
         return;
     if (m_hovered)
-        m_hovered->setFontColor(restingColour(*m_hovered));
-    label->setFontColor(hoverColour(*label));
+        m_hovered->setFontColour(restingColour(*m_hovered));
+    label->setFontColour(hoverColour(*label));
     m_hovered = label;
     m_lastHovered = label;
 }
@@ -395,19 +412,9 @@ void MenuPage::enableNavigation(const QList<PaintedLabel *> &others)
 void MenuPage::FormMouseMove()
 {
     if (m_hovered) {
-        m_hovered->setFontColor(restingColour(*m_hovered));
+        m_hovered->setFontColour(restingColour(*m_hovered));
         m_hovered = nullptr;
     }
-}
-
-PaintedControl::Handler MenuPage::formMouseMoveHandler()
-{
-    return [this](PaintedControl &) { FormMouseMove(); };
-}
-
-PaintedControl::Handler MenuPage::labelMouseMoveHandler()
-{
-    return [this](PaintedControl &sender) { lblMouseMove(sender); };
 }
 
 void MenuPage::resizeEvent(QResizeEvent *event)

@@ -94,11 +94,41 @@ protected:
     void setOutline(int k, const TOutlineLabels &group) { m_outlines[size_t(k)] = group; }
     void setTitleOutline(const TOutlineLabels &group) { m_titleOutline = group; }
 
-    // A label that reacts: click handler, hover handler, hand cursor, item colours.
-    void makeClickable(PaintedLabel &label, PaintedControl::Handler onClick, TColor colour);
-    // A caption-only label: special colour, no click, background hover handler.
+    // What a click on, or a move over, control does from now on: action replaces what
+    // this page did before (a label changes between an item and a caption).
+    template <class Action>
+    void setClickAction(PaintedControl &control, Action action)
+    {
+        clearClickAction(control);
+        connect(&control, &PaintedControl::clicked, this, std::move(action));
+    }
+    void clearClickAction(PaintedControl &control);
+    template <class Action>
+    void setMoveAction(PaintedControl &control, Action action)
+    {
+        clearMoveAction(control);
+        connect(&control, &PaintedControl::mouseMoved, this, std::move(action));
+    }
+    // A control that swallows moves, leaving the highlight where it is.
+    void clearMoveAction(PaintedControl &control);
+    // Moving over control acts as moving over the background, or over a label.
+    void followFormMouseMove(PaintedControl &control);
+    void followLabelMouseMove(PaintedControl &label);
+
+    // A label that reacts: click action, hover, hand cursor, item colours.
+    template <class Action>
+    void makeClickable(PaintedLabel &label, Action onClick, TColor colour)
+    {
+        setClickAction(label, std::move(onClick));
+        showClickable(label, colour);
+    }
+    // A caption-only label: special colour, no click, background hover.
     void makeCaptionOnly(PaintedLabel &label, TColor colour);
-    PaintedControl::Handler itemClickHandler();
+    // What a click on an item's label or bullet does.
+    auto itemClickAction(PaintedControl &sender)
+    {
+        return [this, &sender] { lblClick(sender); };
+    }
 
     // Item k's look and reaction, and its caption: the one given, else the file title
     // of its item text.
@@ -150,8 +180,6 @@ protected:
 
     void lblMouseMove(PaintedControl &sender);
     virtual void FormMouseMove();
-    PaintedControl::Handler formMouseMoveHandler();
-    PaintedControl::Handler labelMouseMoveHandler();
 
     void resizeEvent(QResizeEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -163,6 +191,8 @@ protected:
 private:
     // Parents a new label to the canvas as one of the page's labels.
     PaintedLabel *adoptLabel(PaintedLabel *label, int tag);
+    void showClickable(PaintedLabel &label, TColor colour);
+
     bool m_painted = false;
     QScrollArea *m_scroll;
     QWidget *m_canvas;

@@ -106,7 +106,7 @@ QList<PaintedLabel *> PageNavigator::orderedEntries() const
     QList<PaintedLabel *> entries;
     const auto all = m_hooks.entries();
     for (PaintedLabel *label : all)
-        if (label && label->isVisibleTo(m_page) && label->hasOnClick() && !label->text().trimmed().isEmpty())
+        if (label && label->isVisibleTo(m_page) && label->clickable() && !label->text().trimmed().isEmpty())
             entries.append(label);
     QList<QRect> rects;
     for (PaintedLabel *label : std::as_const(entries))
@@ -123,7 +123,7 @@ bool PageNavigator::handleKey(NavKey key)
         return false;
     if (key == NavKey::Activate) {
         PaintedLabel *target = m_hooks.hovered();
-        if (!target || !target->hasOnClick())
+        if (!target || !target->clickable())
             return true;
         // After the key has been delivered: a click may open a modal window.
         QPointer<PaintedLabel> guard(target);

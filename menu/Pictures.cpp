@@ -62,12 +62,12 @@ void TintPicture(QImage &picture, TColor fore, TColor back)
     for (int shift = 0; shift < 24; shift += 8)
         mid |= ((((fore >> shift) & 0xFF) + ((back >> shift) & 0xFF)) / 2) << shift;
     const bool whiteInk = fore == 0xFFFFFF;
-    const QColor foreColour = platform::toQColor(fore);
-    const QColor midColour = platform::toQColor(mid);
-    const QColor cyan = platform::toQColor(0xFFFF00);
+    const QColor foreColour = platform::toQColour(fore);
+    const QColor midColour = platform::toQColour(mid);
+    const QColor cyan = platform::toQColour(0xFFFF00);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            TColor c = platform::fromQColor(picture.pixelColor(x, y));
+            TColor c = platform::fromQColour(picture.pixelColor(x, y));
             if (whiteInk && c == 0xFFFFFF) {
                 picture.setPixelColor(x, y, cyan);
                 c = 0xFFFF00;

@@ -160,15 +160,15 @@ TfShowText::TfShowText(QWidget *parent)
 
 void TfShowText::setUp(const QString &title, const TTextParameters &params)
 {
-    const QColor back = platform::toQColor(params.BackColor);
-    m_fontColor = platform::toQColor(params.FontColor);
+    const QColor back = platform::toQColour(params.BackColor);
+    m_fontColour = platform::toQColour(params.FontColor);
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, back);
     pal.setColor(QPalette::Base, back);
-    pal.setColor(QPalette::WindowText, m_fontColor);
-    pal.setColor(QPalette::Text, m_fontColor);
-    pal.setColor(QPalette::ButtonText, m_fontColor);
+    pal.setColor(QPalette::WindowText, m_fontColour);
+    pal.setColor(QPalette::Text, m_fontColour);
+    pal.setColor(QPalette::ButtonText, m_fontColour);
     setPalette(pal);
     // The scroll bar keeps the desktop's colours whatever the window's colour is.
     QPalette desktop = QApplication::palette();
@@ -206,7 +206,7 @@ void TfShowText::loadContent(const QByteArray &bytes)
     QTextCharFormat plain;
     plain.setFontFamilies(f.families());
     plain.setProperty(QTextFormat::FontPixelSize, f.pixelSize());
-    plain.setForeground(m_fontColor);
+    plain.setForeground(m_fontColour);
     loadTextContent(doc, bytes, plain);
 
     m_redText->setDocument(doc);   // the previous document goes with it

@@ -74,7 +74,7 @@ private:
     CloseGlyph *m_btnClose;
     QLabel *m_lblTitle;
     QTextEdit *m_redText;
-    QColor m_fontColor;
+    QColor m_fontColour;
 };
 
 // Shows the text file at path (relative paths from the current folder; "\" separates

@@ -139,7 +139,7 @@ private:
         if (traits().press)
             return true;
         auto *control = qobject_cast<const PaintedControl *>(widget());
-        return control && control->hasOnClick();
+        return control && control->clickable();
     }
 
     QList<QWidget *> children() const

@@ -7,12 +7,12 @@ namespace platform {
 // A colour as the programs store it: 0x00BBGGRR, red in the lowest byte.
 using TColor = std::uint32_t;
 
-inline QColor toQColor(TColor c)
+inline QColor toQColour(TColor c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-inline TColor fromQColor(const QColor &c)
+inline TColor fromQColour(const QColor &c)
 {
     return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16);
 }

@@ -127,8 +127,6 @@ public:
     }
 };
 
-DefaultProgressService g_defaultProgress;
-CopyProgressService *g_progress = &g_defaultProgress;
 
 // ---------------------------------------------------------------- copier
 
@@ -580,18 +578,17 @@ private:
 
 } // namespace
 
-int copyFiles(const CopyRequest &request)
+template <>
+CopyProgressService *&Service<CopyProgressService>::current()
 {
-    std::unique_ptr<CopyProgress> progress = g_progress->create(request.owner);
-    Copier copier(request, *progress);
-    return copier.run();
+    return serviceSlot<CopyProgressService, DefaultProgressService>();
 }
 
-CopyProgressService *setCopyProgressService(CopyProgressService *service)
+int copyFiles(const CopyRequest &request)
 {
-    CopyProgressService *previous = g_progress;
-    g_progress = service ? service : &g_defaultProgress;
-    return previous;
+    std::unique_ptr<CopyProgress> progress = Service<CopyProgressService>::current()->create(request.owner);
+    Copier copier(request, *progress);
+    return copier.run();
 }
 
 } // namespace platform

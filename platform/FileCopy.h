@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Service.h"
+
 #include <QString>
 
 #include <memory>
@@ -8,7 +10,7 @@ class QWidget;
 namespace platform {
 
 // What a running copy shows its user. The default is a modal progress dialog over the
-// owner; tests install a recorder instead (setCopyProgressService).
+// owner (nothing without widgets); tests swap in a CopyProgressRecorder.
 class CopyProgress
 {
 public:
@@ -47,8 +49,8 @@ struct CopyRequest
 // (ECANCELED when the user stopped it). 0 means everything was copied.
 int copyFiles(const CopyRequest &request);
 
-// Makes service the one that creates every later copy's progress display (tests
-// put a recorder there) and returns the one it replaces; nullptr restores the dialog.
-CopyProgressService *setCopyProgressService(CopyProgressService *service);
+// The service that creates every copy's progress display.
+template <>
+CopyProgressService *&Service<CopyProgressService>::current();
 
 } // namespace platform

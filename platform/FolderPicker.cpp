@@ -24,9 +24,7 @@ public:
 template <>
 FolderPickerService *&Service<FolderPickerService>::current()
 {
-    static DialogFolderPicker defaultService;
-    static FolderPickerService *inUse = &defaultService;
-    return inUse;
+    return serviceSlot<FolderPickerService, DialogFolderPicker>();
 }
 
 std::optional<QString> pickFolder(QWidget *owner, const QString &caption, const QString &startFolder)
@@ -34,13 +32,6 @@ std::optional<QString> pickFolder(QWidget *owner, const QString &caption, const 
     // Never the current folder, which may be the disk being installed from.
     return Service<FolderPickerService>::current()->pick(owner, caption,
                                                          startFolder.isEmpty() ? QDir::homePath() : startFolder);
-}
-
-std::optional<QString> FolderPickerRecorder::pick(QWidget *, const QString &caption, const QString &startFolder)
-{
-    captions.append(caption);
-    startFolders.append(startFolder);
-    return answer;
 }
 
 } // namespace platform

@@ -28,19 +28,4 @@ FolderPickerService *&Service<FolderPickerService>::current();
 // when that is empty.
 std::optional<QString> pickFolder(QWidget *owner, const QString &caption, const QString &startFolder = QString());
 
-// While alive, pickers answer from this object: the next answer, or a cancel when
-// it is empty. The captions and start folders asked for are recorded.
-class FolderPickerRecorder : public FolderPickerService
-{
-public:
-    std::optional<QString> pick(QWidget *owner, const QString &caption, const QString &startFolder) override;
-
-    std::optional<QString> answer;
-    QStringList captions;
-    QStringList startFolders;
-
-private:
-    SwappedIn<FolderPickerService> m_swap{*this};
-};
-
 } // namespace platform

@@ -66,9 +66,9 @@ struct GamepadInput::Controllers
     QMap<SDL_JoystickID, QPair<int, int>> stick;
 };
 
-GamepadInput::GamepadInput(QObject *parent) : QObject(parent), m_pads(std::make_unique<Controllers>())
+GamepadInput::GamepadInput(QObject *parent, bool withSdl) : QObject(parent), m_pads(std::make_unique<Controllers>())
 {
-    if (!sdlLibrary())
+    if (!withSdl || !sdlLibrary())
         return;
     // The programs handle SIGINT and SIGTERM themselves.
     sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -150,6 +150,25 @@ void GamepadInput::poll()
     const int interval = m_pads->open.isEmpty() ? 500 : 20;
     if (m_timer.isActive() && m_timer.interval() != interval)
         m_timer.setInterval(interval);
+}
+
+namespace {
+class SdlGamepads : public GamepadService
+{
+public:
+    std::unique_ptr<GamepadInput> open() override { return std::make_unique<GamepadInput>(); }
+};
+} // namespace
+
+template <>
+GamepadService *&Service<GamepadService>::current()
+{
+    return serviceSlot<GamepadService, SdlGamepads>();
+}
+
+std::unique_ptr<GamepadInput> openGamepads()
+{
+    return Service<GamepadService>::current()->open();
 }
 
 void sendKeyToActiveWindow(int key)

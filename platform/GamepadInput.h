@@ -2,6 +2,8 @@
 // Game controllers read through SDL2's game controller API and turned into the keys
 // a keyboard or a remote would send: the D-pad and the left stick give the arrows,
 // A gives Return, B gives Escape. A machine without a controller sees nothing of it.
+#include "platform/Service.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -25,8 +27,9 @@ public:
     static constexpr int kRelease = 8000;
 
     // Starts SDL's game controller subsystem (without SDL's own signal handlers);
-    // inert when that fails.
-    explicit GamepadInput(QObject *parent = nullptr);
+    // inert when that fails, or when withSdl is false (a stand-in whose keys a test
+    // emits).
+    explicit GamepadInput(QObject *parent = nullptr, bool withSdl = true);
     ~GamepadInput() override;
     GamepadInput(const GamepadInput &) = delete;
     GamepadInput &operator=(const GamepadInput &) = delete;
@@ -49,6 +52,21 @@ private:
     std::unique_ptr<Controllers> m_pads;
     QTimer m_timer;
 };
+
+// The seam for the game controllers. The default opens them through SDL; tests swap
+// in a GamepadRecorder, whose stand-ins press keys without a controller.
+class GamepadService
+{
+public:
+    virtual ~GamepadService() = default;
+    virtual std::unique_ptr<GamepadInput> open() = 0;
+};
+
+template <>
+GamepadService *&Service<GamepadService>::current();
+
+// Opens the game controllers through the installed service.
+std::unique_ptr<GamepadInput> openGamepads();
 
 // Delivers a key press and release to the window the user works in now (the focus
 // widget of the active window, a modal one included); nothing when the application

@@ -95,9 +95,7 @@ QList<MessageButton> prepareMessageBox(QMessageBox &box, const MessageRequest &r
 template <>
 MessageBoxService *&Service<MessageBoxService>::current()
 {
-    static QtMessageBoxService defaultService;
-    static MessageBoxService *inUse = &defaultService;
-    return inUse;
+    return serviceSlot<MessageBoxService, QtMessageBoxService>();
 }
 
 QString messageDisplayText(const QString &text)
@@ -112,25 +110,6 @@ QString messageDisplayText(const QString &text)
 int messageBox(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons)
 {
     return Service<MessageBoxService>::current()->show(MessageRequest{text, caption, icon, buttons});
-}
-
-int MessageRecorder::show(const MessageRequest &request)
-{
-    shown.append(request);
-    if (!answers.isEmpty())
-        return answers.takeFirst();
-    return defaultAnswer(request.buttons);
-}
-
-int MessageRecorder::defaultAnswer(MsgButtons buttons)
-{
-    switch (buttons) {
-    case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return IdYes;
-    case MsgButtons::RetryCancel: return IdRetry;
-    case MsgButtons::AbortRetryIgnore: return IdAbort;
-    default: return IdOk;
-    }
 }
 
 } // namespace platform

@@ -50,20 +50,4 @@ QList<MessageButton> prepareMessageBox(QMessageBox &box, const MessageRequest &r
 // The text as the box shows it: "\r\n", "\n\r" and lone "\r" become line breaks.
 QString messageDisplayText(const QString &text);
 
-// While alive, message boxes are recorded instead of shown; each answer is taken
-// from the queue (IdOk / first button when it runs dry).
-class MessageRecorder : public MessageBoxService
-{
-public:
-    int show(const MessageRequest &request) override;
-    // The first button's answer: OK, Yes, Retry or Abort.
-    static int defaultAnswer(MsgButtons buttons);
-
-    QList<MessageRequest> shown;
-    QList<int> answers;
-
-private:
-    SwappedIn<MessageBoxService> m_swap{*this};
-};
-
 } // namespace platform

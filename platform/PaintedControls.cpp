@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,21 +22,9 @@ PaintedControl::PaintedControl(QWidget *parent) : QWidget(parent)
         setVisible(true);
 }
 
-void PaintedControl::click()
+bool PaintedControl::clickable() const
 {
-    if (m_onClick) {
-        // The handler may close the window or free this control.
-        Handler handler = m_onClick;
-        handler(*this);
-    }
-}
-
-void PaintedControl::mouseMoved()
-{
-    if (m_onMouseMove) {
-        Handler handler = m_onMouseMove;
-        handler(*this);
-    }
+    return isSignalConnected(QMetaMethod::fromSignal(&PaintedControl::clicked));
 }
 
 void PaintedControl::mousePressEvent(QMouseEvent *event)
@@ -68,7 +57,7 @@ void PaintedControl::mouseReleaseEvent(QMouseEvent *event)
 void PaintedControl::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
-    mouseMoved();
+    emit mouseMoved();
 }
 
 // ---- PaintedLabel --------------------------------------------------------------
@@ -103,11 +92,11 @@ void PaintedLabel::setText(const QString &text)
     update();
 }
 
-void PaintedLabel::setFontColor(TColor colour)
+void PaintedLabel::setFontColour(TColor colour)
 {
-    if (colour == m_fontColor)
+    if (colour == m_fontColour)
         return;
-    m_fontColor = colour;
+    m_fontColour = colour;
     update();
 }
 
@@ -131,9 +120,9 @@ void PaintedLabel::setTransparent(bool on)
     update();
 }
 
-void PaintedLabel::setColor(TColor colour)
+void PaintedLabel::setColour(TColor colour)
 {
-    m_color = colour;
+    m_colour = colour;
     update();
 }
 
@@ -219,16 +208,16 @@ void PaintedLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     if (!m_transparent)
-        p.fillRect(rect(), toQColor(m_color));
+        p.fillRect(rect(), toQColour(m_colour));
     p.setFont(font());
-    p.setPen(toQColor(m_fontColor));
+    p.setPen(toQColour(m_fontColour));
     p.drawText(rect(), int(m_alignment | Qt::AlignTop) | textFlags(m_showAccelChar), m_text);
 }
 
 // ---- PaintedOutline ------------------------------------------------------------
 
 PaintedOutline::PaintedOutline(QWidget *parent, const PaintedLabel &label, TColor colour)
-    : PaintedControl(parent), m_label(&label), m_fontColor(colour)
+    : PaintedControl(parent), m_label(&label), m_fontColour(colour)
 {
     setVisible(false);
 }
@@ -238,11 +227,11 @@ QString PaintedOutline::text() const
     return m_label ? m_label->text() : QString();
 }
 
-void PaintedOutline::setFontColor(TColor colour)
+void PaintedOutline::setFontColour(TColor colour)
 {
-    if (colour == m_fontColor)
+    if (colour == m_fontColour)
         return;
-    m_fontColor = colour;
+    m_fontColour = colour;
     update();
 }
 
@@ -286,7 +275,7 @@ void PaintedOutline::paintEvent(QPaintEvent *event)
         return;
     QPainter p(this);
     p.setFont(m_label->font());
-    p.setPen(toQColor(m_fontColor));
+    p.setPen(toQColour(m_fontColour));
     const QString text = m_label->text();
     const int flags = Qt::AlignLeft | Qt::AlignTop | PaintedLabel::textFlags(false);
     // In the order the copies were made, so a later one lies over an earlier one.

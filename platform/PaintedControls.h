@@ -6,7 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 namespace platform {
@@ -19,38 +18,34 @@ namespace platform {
 //
 // Common to both:
 //   tag() / setTag()          an integer the windows use to find what a control stands for
-//   setOnClick(h)             h runs when the left button is pressed and released over it;
-//                             an empty handler removes it. A double click is one click
-//                             followed by doubleClicked(), never a second click
-//   setOnMouseMove(h)         h runs at every mouse move over it (tracking is on, no
-//                             button needs to be held)
+//   clicked()                 the left button was pressed and released over it. A double
+//                             click is one click followed by doubleClicked(), never a
+//                             second click
+//   mouseMoved()              the mouse moved over it (tracking is on, no button needs
+//                             to be held)
+//   clickable()               whether a click does anything: something listens to clicked()
 //   bringToFront()            puts it in front of its siblings
-//   visible() / setVisible()  its own flag (true from creation), whether or not the
-//                             window is shown yet
-// Place, size, cursor and tool tip are QWidget's own.
+// Shown from creation (isHidden() is its own flag, whether or not the window is shown
+// yet); place, size, cursor and tool tip are QWidget's own.
 class PaintedControl : public QWidget
 {
     Q_OBJECT
 public:
-    using Handler = std::function<void(PaintedControl &sender)>;
-
     explicit PaintedControl(QWidget *parent = nullptr);
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
 
-    void setOnClick(Handler handler) { m_onClick = std::move(handler); }
-    void setOnMouseMove(Handler handler) { m_onMouseMove = std::move(handler); }
-    bool hasOnClick() const { return bool(m_onClick); }
+    bool clickable() const;
 
     void bringToFront() { raise(); }
-    bool visible() const { return !isHidden(); }
 
-    // What a click or a move does, as the mouse would trigger it (also for tests).
-    void click();
-    void mouseMoved();
+    // A click as the mouse would make it (keys, assistive tools, tests).
+    void click() { emit clicked(); }
 
 signals:
+    void clicked();
+    void mouseMoved();
     // The second press of a double click, which clicks nothing.
     void doubleClicked();
 
@@ -63,15 +58,13 @@ protected:
 private:
     int m_tag = 0;
     bool m_pressed = false;
-    Handler m_onClick;
-    Handler m_onMouseMove;
 };
 
 // A line of text. With autoSize (the default) its size is the text's: the advance
 // width of the caption and the font's line height; an empty caption measures as one
 // blank, so it keeps a line's height. The text is drawn from the top-left corner;
 // with a fixed width, alignment places it. Over a non-transparent label the
-// rectangle is first filled with color().
+// rectangle is first filled with colour().
 //
 // showAccelChar (off by default here) makes "&x" underline x and "&&" show one "&";
 // off, an ampersand is an ordinary character.
@@ -86,8 +79,8 @@ public:
     QString text() const { return m_text; }
     void setText(const QString &text);
 
-    TColor fontColor() const { return m_fontColor; }
-    void setFontColor(TColor colour);
+    TColor fontColour() const { return m_fontColour; }
+    void setFontColour(TColor colour);
     // Family, size in points (px = round(pt * 96 / 72)), bold, italic.
     void setFontSpec(const QString &family, int points, bool bold, bool italic);
     static QFont fontSpec(const QString &family, int points, bool bold, bool italic);
@@ -95,8 +88,8 @@ public:
 
     bool transparent() const { return m_transparent; }
     void setTransparent(bool on);
-    TColor color() const { return m_color; }
-    void setColor(TColor colour);
+    TColor colour() const { return m_colour; }
+    void setColour(TColor colour);
 
     void setAutoSize(bool on);
     // Left, right or centre (Qt::AlignLeft / AlignRight / AlignHCenter). A right-aligned
@@ -123,8 +116,8 @@ private:
 
     QString m_text;
     mutable std::optional<QSize> m_textSize;
-    TColor m_fontColor = 0;
-    TColor m_color = 0xFFFFFF;
+    TColor m_fontColour = 0;
+    TColor m_colour = 0xFFFFFF;
     bool m_transparent = true;
     bool m_autoSize = true;
     bool m_showAccelChar = false;
@@ -151,8 +144,8 @@ public:
 
     // The caption the copies show (the label's).
     QString text() const;
-    TColor fontColor() const { return m_fontColor; }
-    void setFontColor(TColor colour);
+    TColor fontColour() const { return m_fontColour; }
+    void setFontColour(TColor colour);
     int outlineWidth() const { return m_width; }
 
     // Sets the copies width pixels around the label where it stands now, at the size
@@ -168,7 +161,7 @@ private:
     QRect localCopyRect(Copy copy) const;
 
     QPointer<const PaintedLabel> m_label;
-    TColor m_fontColor = 0;
+    TColor m_fontColour = 0;
     int m_width = 0;
     QSize m_copySize;
 };

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +16,6 @@ namespace platform {
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
-
-std::atomic<qint64> g_limitOverride{0};
 
 // A "Key:   123 kB" line of /proc/meminfo, in bytes; -1 when missing.
 qint64 memInfoBytes(const char *key)
@@ -68,6 +65,23 @@ qint64 cgroupHeadroom()
     return -1;
 }
 
+// What the system has available now, less a margin.
+class SystemMemory : public PictureMemoryService
+{
+public:
+    qint64 limit() const override
+    {
+        qint64 available = memInfoBytes("MemAvailable");
+        const qint64 group = cgroupHeadroom();
+        if (group >= 0 && (available < 0 || group < available))
+            available = group;
+        if (available < 0)
+            return 2048 * kMiB; // no way to ask: a limit no photo reaches
+        // The rest of the program and the system keep a quarter, at least 128 MiB.
+        return std::max<qint64>(0, available - std::max<qint64>(available / 4, 128 * kMiB));
+    }
+};
+
 } // namespace
 
 bool fitsInMemory(qint64 width, qint64 height, qint64 bytesPerPixel)
@@ -107,28 +121,15 @@ QImage allocatePicture(int width, int height)
         mapping);
 }
 
+template <>
+PictureMemoryService *&Service<PictureMemoryService>::current()
+{
+    return serviceSlot<PictureMemoryService, SystemMemory>();
+}
+
 qint64 pictureMemoryLimit()
 {
-    if (const qint64 o = g_limitOverride.load())
-        return o;
-    qint64 available = memInfoBytes("MemAvailable");
-    const qint64 group = cgroupHeadroom();
-    if (group >= 0 && (available < 0 || group < available))
-        available = group;
-    if (available < 0)
-        return 2048 * kMiB; // no way to ask: a limit no photo reaches
-    // The rest of the program and the system keep a quarter, at least 128 MiB.
-    return std::max<qint64>(0, available - std::max<qint64>(available / 4, 128 * kMiB));
-}
-
-PictureMemoryLimitOverride::PictureMemoryLimitOverride(qint64 bytes)
-    : m_previous(g_limitOverride.exchange(bytes))
-{
-}
-
-PictureMemoryLimitOverride::~PictureMemoryLimitOverride()
-{
-    g_limitOverride.store(m_previous);
+    return Service<PictureMemoryService>::current()->limit();
 }
 
 } // namespace platform

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Service.h"
+
 #include <QImage>
 #include <QtGlobal>
 
@@ -15,17 +17,18 @@ bool fitsInMemory(qint64 width, qint64 height, qint64 bytesPerPixel);
 // of its own with huge pages. Null when there is no memory for it.
 QImage allocatePicture(int width, int height);
 
-// While alive, pictureMemoryLimit() is the given number of bytes (for tests).
-class PictureMemoryLimitOverride
+// The seam for the memory a picture may take. The default asks the system
+// (/proc/meminfo, the control group); tests swap in a fixed limit
+// (PictureMemoryLimitOverride). Read from decoding threads: swap it only while
+// no decode runs.
+class PictureMemoryService
 {
 public:
-    explicit PictureMemoryLimitOverride(qint64 bytes);
-    ~PictureMemoryLimitOverride();
-    PictureMemoryLimitOverride(const PictureMemoryLimitOverride &) = delete;
-    PictureMemoryLimitOverride &operator=(const PictureMemoryLimitOverride &) = delete;
-
-private:
-    qint64 m_previous;
+    virtual ~PictureMemoryService() = default;
+    virtual qint64 limit() const = 0;
 };
+
+template <>
+PictureMemoryService *&Service<PictureMemoryService>::current();
 
 } // namespace platform

@@ -161,9 +161,7 @@ QStringList startThrough(const QString &programFile)
 template <>
 ProcessStarter *&Service<ProcessStarter>::current()
 {
-    static DetachedStarter defaultService;
-    static ProcessStarter *inUse = &defaultService;
-    return inUse;
+    return serviceSlot<ProcessStarter, DetachedStarter>();
 }
 
 QStringList splitCommandLine(const QString &line)
@@ -270,12 +268,6 @@ QStringList resolveFileArguments(const QStringList &arguments, const QString &fo
 bool startProcess(const QString &commandLine, const QString &workingFolder)
 {
     return Service<ProcessStarter>::current()->start(commandLine, workingFolder);
-}
-
-bool ProcessRecorder::start(const QString &commandLine, const QString &workingFolder)
-{
-    started.append({commandLine, workingFolder});
-    return answers.isEmpty() ? defaultResult : answers.takeFirst();
 }
 
 } // namespace platform

@@ -8,18 +8,30 @@
 namespace platform {
 
 namespace {
-bool g_overridden = false;
-QRect g_override;
+
+class PrimaryScreen : public ScreenService
+{
+public:
+    QRect geometry() const override
+    {
+        if (qGuiApp)
+            if (QScreen *s = QGuiApplication::primaryScreen())
+                return s->geometry();
+        return QRect();
+    }
+};
+
+} // namespace
+
+template <>
+ScreenService *&Service<ScreenService>::current()
+{
+    return serviceSlot<ScreenService, PrimaryScreen>();
 }
 
 QRect screenGeometry()
 {
-    if (g_overridden)
-        return g_override;
-    if (qGuiApp)
-        if (QScreen *s = QGuiApplication::primaryScreen())
-            return s->geometry();
-    return QRect();
+    return Service<ScreenService>::current()->geometry();
 }
 
 QSize screenPixelSize()
@@ -34,18 +46,5 @@ QSize screenPixelSize()
 
 int screenWidth() { return screenGeometry().width(); }
 int screenHeight() { return screenGeometry().height(); }
-
-ScreenOverride::ScreenOverride(int width, int height)
-    : m_previous(g_override), m_hadPrevious(g_overridden)
-{
-    g_overridden = true;
-    g_override = QRect(0, 0, width, height);
-}
-
-ScreenOverride::~ScreenOverride()
-{
-    g_overridden = m_hadPrevious;
-    g_override = m_previous;
-}
 
 } // namespace platform

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Service.h"
+
 #include <QRect>
 #include <QSize>
 
@@ -12,18 +14,16 @@ QRect screenGeometry();
 // picture drawn over the whole screen needs to be sharp on a high-density screen).
 QSize screenPixelSize();
 
-// While alive, the screen reports this size instead (tests, benchmarks).
-class ScreenOverride
+// The seam for the screen's geometry. The default asks the primary QScreen; tests swap
+// in a fixed size (ScreenOverride).
+class ScreenService
 {
 public:
-    ScreenOverride(int width, int height);
-    ~ScreenOverride();
-    ScreenOverride(const ScreenOverride &) = delete;
-    ScreenOverride &operator=(const ScreenOverride &) = delete;
-
-private:
-    QRect m_previous;
-    bool m_hadPrevious;
+    virtual ~ScreenService() = default;
+    virtual QRect geometry() const = 0;
 };
+
+template <>
+ScreenService *&Service<ScreenService>::current();
 
 } // namespace platform

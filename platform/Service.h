@@ -3,13 +3,24 @@
 namespace platform {
 
 // A service of this layer that shows a window or touches the system, replaced at its
-// seam in unit tests. Each service's .cpp defines current() with its default object.
+// seam in unit tests. Each service's .cpp defines current() with its default object
+// (serviceSlot).
 template <class Interface>
 struct Service
 {
     // The object in use: the default until a replacement is swapped in.
     static Interface *&current();
 };
+
+// The slot behind a service's current(), starting at a Default made on first use:
+//   template <> Shell *&Service<Shell>::current() { return serviceSlot<Shell, DesktopShell>(); }
+template <class Interface, class Default>
+Interface *&serviceSlot()
+{
+    static Default defaultService;
+    static Interface *inUse = &defaultService;
+    return inUse;
+}
 
 // While alive, replacement is the service in use; the one before comes back after.
 // A recorder swaps itself in by holding one: SwappedIn<ShellOpener> m_swap{*this};

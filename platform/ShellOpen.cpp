@@ -23,9 +23,7 @@ public:
 template <>
 ShellOpener *&Service<ShellOpener>::current()
 {
-    static DesktopOpener defaultService;
-    static ShellOpener *inUse = &defaultService;
-    return inUse;
+    return serviceSlot<ShellOpener, DesktopOpener>();
 }
 
 QUrl shellOpenUrl(const QString &text, const QString &currentFolder)
@@ -47,12 +45,6 @@ bool shellOpen(const QString &text)
 bool openUrl(const QUrl &url)
 {
     return Service<ShellOpener>::current()->open(url);
-}
-
-bool ShellRecorder::open(const QUrl &url)
-{
-    opened.append(url);
-    return result;
 }
 
 } // namespace platform

@@ -32,17 +32,4 @@ bool shellOpen(const QString &text);
 // Hands an address (a web page, "mailto:") to the desktop through the same service.
 bool openUrl(const QUrl &url);
 
-// While alive, opens are recorded instead of made.
-class ShellRecorder : public ShellOpener
-{
-public:
-    bool open(const QUrl &url) override;
-
-    QList<QUrl> opened;
-    bool result = true;
-
-private:
-    SwappedIn<ShellOpener> m_swap{*this};
-};
-
 } // namespace platform

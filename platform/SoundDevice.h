@@ -41,7 +41,7 @@ public:
     virtual void close() = 0;
 };
 
-// The installed device: the SDL one unless a SoundDeviceOverride is alive.
+// The installed device: the SDL one unless another is swapped in.
 SoundDevice &soundDevice();
 
 // The real device on SDL2_mixer (MIDI through FluidSynth and a General MIDI sound
@@ -53,9 +53,6 @@ SoundDevice &sdlSoundDevice();
 // None until a device is swapped in: then soundDevice() is that one.
 template <>
 SoundDevice *&Service<SoundDevice>::current();
-
-// While alive, soundDevice() is the given device.
-using SoundDeviceOverride = SwappedIn<SoundDevice>;
 
 // ".RMI" files wrap a standard MIDI file in a RIFF "RMID" form. Its "data" chunk, or
 // nothing when the bytes are no such form or the chunk is cut short.

@@ -76,74 +76,74 @@ TfAbout::TfAbout(const AboutValues &values, QWidget *owner)
     setFont(formFont());
     setFixedSize(392, 308);
 
-    Bevel = new QFrame(this);
-    Bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel->setGeometry(10, 10, 373, 256);
+    m_bevel = new QFrame(this);
+    m_bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    m_bevel->setGeometry(10, 10, 373, 256);
 
-    imgIcon = new QLabel(this);
-    imgIcon->setGeometry(25, 20, 32, 32);
+    m_imgIcon = new QLabel(this);
+    m_imgIcon->setGeometry(25, 20, 32, 32);
 
-    lblName = makeLabel(this, 70, 20, QStringLiteral("lblName"));
-    lblVersion = makeLabel(this, 70, 40, QStringLiteral("Version %d.%.2d%s"));
-    lblAuthor = makeLabel(this, 25, 65, QString());
-    lblEmail = makeLabel(this, 95, 95, QStringLiteral("E-mail:"));
-    lblWWW = makeLabel(this, 95, 115, QStringLiteral("WWW:"));
+    m_lblName = makeLabel(this, 70, 20, QStringLiteral("lblName"));
+    m_lblVersion = makeLabel(this, 70, 40, QStringLiteral("Version %d.%.2d%s"));
+    m_lblAuthor = makeLabel(this, 25, 65, QString());
+    m_lblEmail = makeLabel(this, 95, 95, QStringLiteral("E-mail:"));
+    m_lblWWW = makeLabel(this, 95, 115, QStringLiteral("WWW:"));
 
-    edEmail = new LinkEdit(this);
-    edEmail->setGeometry(140, 90, 151, 21);
-    edEmail->setText(values.email);
-    edEmail->setCursorPosition(0);
-    edWWW = new LinkEdit(this);
-    edWWW->setGeometry(140, 110, 151, 21);
-    edWWW->setText(values.web);
-    edWWW->setCursorPosition(0);
-    lblEmail->setBuddy(edEmail); // names the fields for screen readers
-    lblWWW->setBuddy(edWWW);
+    m_edEmail = new LinkEdit(this);
+    m_edEmail->setGeometry(140, 90, 151, 21);
+    m_edEmail->setText(values.email);
+    m_edEmail->setCursorPosition(0);
+    m_edWWW = new LinkEdit(this);
+    m_edWWW->setGeometry(140, 110, 151, 21);
+    m_edWWW->setText(values.web);
+    m_edWWW->setCursorPosition(0);
+    m_lblEmail->setBuddy(m_edEmail); // names the fields for screen readers
+    m_lblWWW->setBuddy(m_edWWW);
 
-    lblSendEMail = makeWrappedLabel(
+    m_lblSendEMail = makeWrappedLabel(
         this, QRect(27, 140, 344, 13),
         QStringLiteral("If you have any suggestion, you find a bug, etc.,  send me an e-mail!"));
-    lblInfo = makeWrappedLabel(this, QRect(27, 160, 344, 41), QString());
-    lblResponsibility = makeWrappedLabel(this, QRect(27, 207, 344, 39), QString());
+    m_lblInfo = makeWrappedLabel(this, QRect(27, 160, 344, 41), QString());
+    m_lblResponsibility = makeWrappedLabel(this, QRect(27, 207, 344, 39), QString());
 
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setGeometry(158, 275, 75, 25);
-    btnOK->setDefault(true);
+    m_btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    m_btnOK->setGeometry(158, 275, 75, 25);
+    m_btnOK->setDefault(true);
 
-    setTabOrder(btnOK, edEmail);
-    setTabOrder(edEmail, edWWW);
-    btnOK->setFocus();
+    setTabOrder(m_btnOK, m_edEmail);
+    setTabOrder(m_edEmail, m_edWWW);
+    m_btnOK->setFocus();
 
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(edEmail, &LinkEdit::clicked, this, &TfAbout::edEmailClick);
-    connect(edWWW, &LinkEdit::clicked, this, &TfAbout::edWWWClick);
+    connect(m_btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_edEmail, &LinkEdit::clicked, this, &TfAbout::edEmailClick);
+    connect(m_edWWW, &LinkEdit::clicked, this, &TfAbout::edWWWClick);
 
     FormCreate(values);
 }
 
 void TfAbout::FormCreate(const AboutValues &values)
 {
-    lblVersion->setText(formatVersion(values.majorVersion, values.minorVersion,
+    m_lblVersion->setText(formatVersion(values.majorVersion, values.minorVersion,
                                       values.versionSuffix));
-    lblVersion->adjustSize();
+    m_lblVersion->adjustSize();
     const QIcon icon = QApplication::windowIcon();
     if (!icon.isNull())
-        imgIcon->setPixmap(icon.pixmap(32, 32));
-    lblName->setText(QGuiApplication::applicationDisplayName());
-    lblName->adjustSize();
-    lblAuthor->setText(formatAuthorLine(values.years, values.author));
-    lblAuthor->adjustSize();
+        m_imgIcon->setPixmap(icon.pixmap(32, 32));
+    m_lblName->setText(QGuiApplication::applicationDisplayName());
+    m_lblName->adjustSize();
+    m_lblAuthor->setText(formatAuthorLine(values.years, values.author));
+    m_lblAuthor->adjustSize();
 }
 
 void TfAbout::edEmailClick()
 {
     // The dialog reports nothing when the desktop cannot open a link.
-    platform::openUrl(QUrl(QStringLiteral("mailto:") + edEmail->text()));
+    platform::openUrl(QUrl(QStringLiteral("mailto:") + m_edEmail->text()));
 }
 
 void TfAbout::edWWWClick()
 {
-    platform::openUrl(QUrl(edWWW->text()));
+    platform::openUrl(QUrl(m_edWWW->text()));
 }
 
 void TfAbout::showEvent(QShowEvent *event)

@@ -49,24 +49,37 @@ public:
     void edEmailClick();
     void edWWWClick();
 
-    QFrame *Bevel;
-    QLabel *imgIcon;
-    QLabel *lblName;
-    QLabel *lblVersion;
-    QLabel *lblAuthor;
-    QLabel *lblEmail;
-    LinkEdit *edEmail;
-    QLabel *lblWWW;
-    LinkEdit *edWWW;
-    QLabel *lblSendEMail;
-    QLabel *lblInfo;
-    QLabel *lblResponsibility;
-    QPushButton *btnOK;
+    QLabel *imgIcon() const { return m_imgIcon; }
+    QLabel *lblName() const { return m_lblName; }
+    QLabel *lblVersion() const { return m_lblVersion; }
+    QLabel *lblAuthor() const { return m_lblAuthor; }
+    QLabel *lblEmail() const { return m_lblEmail; }
+    LinkEdit *edEmail() const { return m_edEmail; }
+    QLabel *lblWWW() const { return m_lblWWW; }
+    LinkEdit *edWWW() const { return m_edWWW; }
+    QLabel *lblSendEMail() const { return m_lblSendEMail; }
+    QLabel *lblInfo() const { return m_lblInfo; }
+    QLabel *lblResponsibility() const { return m_lblResponsibility; }
+    QPushButton *btnOK() const { return m_btnOK; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QFrame *m_bevel = nullptr;
+    QLabel *m_imgIcon = nullptr;
+    QLabel *m_lblName = nullptr;
+    QLabel *m_lblVersion = nullptr;
+    QLabel *m_lblAuthor = nullptr;
+    QLabel *m_lblEmail = nullptr;
+    LinkEdit *m_edEmail = nullptr;
+    QLabel *m_lblWWW = nullptr;
+    LinkEdit *m_edWWW = nullptr;
+    QLabel *m_lblSendEMail = nullptr;
+    QLabel *m_lblInfo = nullptr;
+    QLabel *m_lblResponsibility = nullptr;
+    QPushButton *m_btnOK = nullptr;
+
     void FormCreate(const AboutValues &values);
 };
 

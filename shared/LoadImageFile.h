@@ -11,7 +11,6 @@
 namespace suite {
 
 using platform::pictureMemoryLimit;
-using platform::PictureMemoryLimitOverride;
 
 // A decoded picture, or why there is none: the text the user is shown.
 struct ImageResult

@@ -29,14 +29,6 @@ GlyphButton::GlyphButton(const QImage &glyph, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void GlyphButton::setOnClick(std::function<void()> handler)
-{
-    if (handler)
-        PaintedControl::setOnClick([h = std::move(handler)](platform::PaintedControl &) { h(); });
-    else
-        PaintedControl::setOnClick({});
-}
-
 void GlyphButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -65,13 +57,13 @@ TfMain::TfMain(const QStringList &arguments, ImageLoader loader, std::unique_ptr
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
 
-    imgClose = new GlyphButton(closeGlyph(), this);
-    imgClose->setOnClick([this] { imgCloseClick(); });
-    imgBack = new GlyphButton(backGlyph(), this);
-    imgBack->setOnClick([this] { imgCloseClick(); });
-    imgBack->setVisible(false);
-    describeGlyph(*imgClose, QStringLiteral("Close"));
-    describeGlyph(*imgBack, QStringLiteral("Back"));
+    m_imgClose = new GlyphButton(closeGlyph(), this);
+    connect(m_imgClose, &GlyphButton::clicked, this, &TfMain::imgCloseClick);
+    m_imgBack = new GlyphButton(backGlyph(), this);
+    connect(m_imgBack, &GlyphButton::clicked, this, &TfMain::imgCloseClick);
+    m_imgBack->setVisible(false);
+    describeGlyph(*m_imgClose, QStringLiteral("Close"));
+    describeGlyph(*m_imgBack, QStringLiteral("Back"));
 
     FormCreate(arguments, std::move(early));
 }
@@ -87,8 +79,8 @@ void TfMain::FormCreate(const QStringList &arguments, std::unique_ptr<PictureLoa
     }
     const ViewerArguments args = parseArguments(arguments);
     m_stretch = !args.center;
-    imgBack->setVisible(args.back);
-    imgClose->setVisible(!args.noClose);
+    m_imgBack->setVisible(args.back);
+    m_imgClose->setVisible(!args.noClose);
     if (args.files.isEmpty() || !m_loader)
         return;
     // Stretched, the picture is only ever drawn at the screen's size in device
@@ -189,8 +181,8 @@ void TfMain::paintEvent(QPaintEvent *event)
 
 void TfMain::resizeEvent(QResizeEvent *)
 {
-    imgClose->move(closeButtonPlace(size(), imgClose->size()));
-    imgBack->move(backButtonPlace(size(), imgBack->size()));
+    m_imgClose->move(closeButtonPlace(size(), m_imgClose->size()));
+    m_imgBack->move(backButtonPlace(size(), m_imgBack->size()));
     m_stretched = Resampler();
 }
 

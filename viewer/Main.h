@@ -12,13 +12,12 @@
 
 namespace glimpo {
 
-// A glyph drawn without its background colour; a click runs the handler, a double
+// A glyph drawn without its background colour; clicked() reports a click, a double
 // click clicks once.
 class GlyphButton : public platform::PaintedControl
 {
 public:
     GlyphButton(const QImage &glyph, QWidget *parent);
-    void setOnClick(std::function<void()> handler);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -53,8 +52,8 @@ public:
     const QImage &picture() const { return m_picture; }
     bool stretch() const { return m_stretch; }
     QRect pictureRect() const;
-    GlyphButton *imgClose = nullptr;
-    GlyphButton *imgBack = nullptr;
+    GlyphButton *imgClose() const { return m_imgClose; }
+    GlyphButton *imgBack() const { return m_imgBack; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -66,6 +65,8 @@ private:
     void imgCloseClick();
     void pictureLoaded();
 
+    GlyphButton *m_imgClose = nullptr;
+    GlyphButton *m_imgBack = nullptr;
     ImageLoader m_loader;
     std::unique_ptr<PictureLoad> m_loading; // until pictureLoaded() takes its result
     QImage m_picture;      // as loaded, 24-bit

@@ -33,7 +33,7 @@ void TestColourRules::hexToEverything_data()
     QTest::addColumn<QString>("red");
     QTest::addColumn<QString>("green");
     QTest::addColumn<QString>("blue");
-    QTest::addColumn<uint>("color");
+    QTest::addColumn<uint>("colour");
     QTest::newRow("upper") << "A1B2C3" << "A1B2C3" << "161" << "178" << "195" << 0xC3B2A1u;
     QTest::newRow("lower") << "a1b2c3" << "A1B2C3" << "161" << "178" << "195" << 0xC3B2A1u;
     QTest::newRow("short padded on the left") << "ff" << "0000FF" << "0" << "0" << "255" << 0xFF0000u;
@@ -57,13 +57,13 @@ void TestColourRules::hexToEverything()
     QFETCH(QString, red);
     QFETCH(QString, green);
     QFETCH(QString, blue);
-    QFETCH(uint, color);
+    QFETCH(uint, colour);
     const ColourFields f = fieldsFromHexText(text);
     QCOMPARE(f.hex, hex);
     QCOMPARE(f.red, red);
     QCOMPARE(f.green, green);
     QCOMPARE(f.blue, blue);
-    QCOMPARE(f.color, color);
+    QCOMPARE(f.colour, colour);
 }
 
 void TestColourRules::componentsToEverything_data()
@@ -73,7 +73,7 @@ void TestColourRules::componentsToEverything_data()
     QTest::addColumn<QString>("blue");
     QTest::addColumn<QString>("hex");
     QTest::addColumn<QStringList>("components");
-    QTest::addColumn<uint>("color");
+    QTest::addColumn<uint>("colour");
     QTest::newRow("orange") << "255" << "128" << "0" << "FF8000"
                             << QStringList{"255", "128", "0"} << 0x0080FFu;
     QTest::newRow("leading zeros dropped") << "007" << "0" << "0" << "070000"
@@ -97,16 +97,16 @@ void TestColourRules::componentsToEverything()
     QFETCH(QString, blue);
     QFETCH(QString, hex);
     QFETCH(QStringList, components);
-    QFETCH(uint, color);
+    QFETCH(uint, colour);
     const ColourFields f = fieldsFromComponents(red, green, blue);
     QCOMPARE(f.hex, hex);
     QCOMPARE((QStringList{f.red, f.green, f.blue}), components);
-    QCOMPARE(f.color, color);
+    QCOMPARE(f.colour, colour);
 }
 
 void TestColourRules::pickerToEverything_data()
 {
-    QTest::addColumn<uint>("color");
+    QTest::addColumn<uint>("colour");
     QTest::addColumn<QString>("hex");
     QTest::addColumn<QStringList>("components");
     QTest::newRow("red lowest byte") << 0x0000FFu << "FF0000" << QStringList{"255", "0", "0"};
@@ -117,13 +117,13 @@ void TestColourRules::pickerToEverything_data()
 
 void TestColourRules::pickerToEverything()
 {
-    QFETCH(uint, color);
+    QFETCH(uint, colour);
     QFETCH(QString, hex);
     QFETCH(QStringList, components);
-    const ColourFields f = fieldsFromColor(color);
+    const ColourFields f = fieldsFromColour(colour);
     QCOMPARE(f.hex, hex);
     QCOMPARE((QStringList{f.red, f.green, f.blue}), components);
-    QCOMPARE(f.color, color & 0xFFFFFFu);
+    QCOMPARE(f.colour, colour & 0xFFFFFFu);
 }
 
 void TestColourRules::copy_data()

@@ -1,6 +1,7 @@
 #include "colours/Main.h"
 #include "colours/NotifyIcon.h"
 #include "colours/NumberEdit.h"
+#include "tests/support/TrayRecorder.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -31,7 +32,7 @@ public:
     int terminateRuns = 0;
 
 protected:
-    bool executeColorDialog(TColor initial, TColor &chosen) override
+    bool executeColourDialog(TColor initial, TColor &chosen) override
     {
         pickerStarts.append(initial);
         if (pickerConfirms)
@@ -56,7 +57,7 @@ struct Fixture
     }
     QStringList fields() const
     {
-        return {w.edHex->text(), w.edRed->text(), w.edGreen->text(), w.edBlue->text()};
+        return {w.edHex()->text(), w.edRed()->text(), w.edGreen()->text(), w.edBlue()->text()};
     }
     void type(QWidget *field, const QString &text)
     {
@@ -120,15 +121,15 @@ void TestColourWindow::startState()
     Fixture f;
     QCOMPARE(f.w.windowTitle(), QStringLiteral("Tintora"));
     QCOMPARE(f.fields(), (QStringList{"000000", "0", "0", "0"}));
-    QCOMPARE(f.w.pnlColor->Color(), TColor(0));
-    QVERIFY(f.w.cbPad->isChecked());
-    QVERIFY(!f.w.cbAutoCopy->isChecked());
-    QCOMPARE(QApplication::focusWidget(), f.w.edHex);
+    QCOMPARE(f.w.pnlColor()->colour(), TColor(0));
+    QVERIFY(f.w.cbPad()->isChecked());
+    QVERIFY(!f.w.cbAutoCopy()->isChecked());
+    QCOMPARE(QApplication::focusWidget(), f.w.edHex());
     QCOMPARE(f.w.size(), QSize(312, 173));
     // Every caption is shown whole.
-    for (QWidget *c : std::initializer_list<QWidget *>{f.w.lblHex, f.w.lblPad, f.w.lblRed,
-                                                      f.w.lblGreen, f.w.lblBlue, f.w.cbPad,
-                                                      f.w.cbAutoCopy})
+    for (QWidget *c : std::initializer_list<QWidget *>{f.w.lblHex(), f.w.lblPad(), f.w.lblRed(),
+                                                      f.w.lblGreen(), f.w.lblBlue(), f.w.cbPad(),
+                                                      f.w.cbAutoCopy()})
         QVERIFY2(c->width() >= c->sizeHint().width(), qPrintable(c->objectName()));
     // Added with an empty tip, then given the application's title.
     QCOMPARE(f.tray.calls.size(), 2);
@@ -153,10 +154,10 @@ void TestColourWindow::typingHex()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     Fixture f;
-    f.type(f.w.edHex, typed);
-    QCOMPARE(f.w.edHex->text(), shown);
+    f.type(f.w.edHex(), typed);
+    QCOMPARE(f.w.edHex()->text(), shown);
     // Nothing else follows until the field is left.
-    QCOMPARE(f.w.edRed->text(), QStringLiteral("0"));
+    QCOMPARE(f.w.edRed()->text(), QStringLiteral("0"));
 }
 
 void TestColourWindow::typingReplacesWhatFocusSelected_data()
@@ -177,22 +178,22 @@ void TestColourWindow::typingReplacesWhatFocusSelected()
     Fixture f;
     if (how == QLatin1String("show")) {
         f.w.close();
-        f.tray.send(f.w.NotifyIcon, TrayMessage::LeftButtonDoubleClick);
+        f.tray.send(f.w.NotifyIcon(), TrayMessage::LeftButtonDoubleClick);
         // The offscreen platform does not activate a window shown again; a desktop does.
         if (!QApplication::activeWindow())
             QApplication::setActiveWindow(&f.w);
     } else if (how == QLatin1String("tab")) {
-        f.w.edBlue->setFocus(Qt::MouseFocusReason);
+        f.w.edBlue()->setFocus(Qt::MouseFocusReason);
         // Tab runs on from the blue field through the rest and round to the hex field.
-        for (int i = 0; i < 20 && QApplication::focusWidget() != f.w.edHex; ++i)
+        for (int i = 0; i < 20 && QApplication::focusWidget() != f.w.edHex(); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     } else if (how == QLatin1String("click")) {
-        f.w.edRed->setFocus(Qt::MouseFocusReason);
-        QTest::mouseClick(f.w.edHex, Qt::LeftButton, {}, QPoint(f.w.edHex->width() - 3, 5));
+        f.w.edRed()->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(f.w.edHex(), Qt::LeftButton, {}, QPoint(f.w.edHex()->width() - 3, 5));
     }
-    QTRY_COMPARE(QApplication::focusWidget(), f.w.edHex);
-    QTest::keyClicks(f.w.edHex, QStringLiteral("ff8000"));
-    QCOMPARE(f.w.edHex->text(), shown);
+    QTRY_COMPARE(QApplication::focusWidget(), f.w.edHex());
+    QTest::keyClicks(f.w.edHex(), QStringLiteral("ff8000"));
+    QCOMPARE(f.w.edHex()->text(), shown);
 }
 
 void TestColourWindow::reactivationKeepsTheField_data()
@@ -212,7 +213,7 @@ void TestColourWindow::reactivationKeepsTheField()
     QFETCH(QString, after);
     QFETCH(QString, shown);
     Fixture f;
-    QLineEdit *edit = field == QLatin1String("hex") ? static_cast<QLineEdit *>(f.w.edHex) : f.w.edRed;
+    QLineEdit *edit = field == QLatin1String("hex") ? static_cast<QLineEdit *>(f.w.edHex()) : f.w.edRed();
     f.type(edit, before);
     // Another window (a picker, the about box, another program) comes and goes.
     QWidget other;
@@ -232,7 +233,7 @@ void TestColourWindow::hexConversion_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("key");
     QTest::addColumn<QStringList>("fields");
-    QTest::addColumn<uint>("color");
+    QTest::addColumn<uint>("colour");
     QTest::newRow("Enter") << "a1b2c3" << int(Qt::Key_Return)
                            << QStringList{"A1B2C3", "161", "178", "195"} << 0xC3B2A1u;
     QTest::newRow("keypad Enter") << "ff8000" << int(Qt::Key_Enter)
@@ -248,16 +249,16 @@ void TestColourWindow::hexConversion()
     QFETCH(QString, typed);
     QFETCH(int, key);
     QFETCH(QStringList, fields);
-    QFETCH(uint, color);
+    QFETCH(uint, colour);
     Fixture f;
-    f.type(f.w.edHex, typed);
-    QTest::keyClick(f.w.edHex, Qt::Key(key));
+    f.type(f.w.edHex(), typed);
+    QTest::keyClick(f.w.edHex(), Qt::Key(key));
     QCOMPARE(f.fields(), fields);
-    QCOMPARE(f.w.pnlColor->Color(), TColor(color));
+    QCOMPARE(f.w.pnlColor()->colour(), TColor(colour));
     if (key == Qt::Key_Tab)
-        QCOMPARE(QApplication::focusWidget(), f.w.edRed);
+        QCOMPARE(QApplication::focusWidget(), f.w.edRed());
     else
-        QCOMPARE(f.w.edHex->selectedText(), fields.first());
+        QCOMPARE(f.w.edHex()->selectedText(), fields.first());
 }
 
 void TestColourWindow::componentConversion_data()
@@ -283,11 +284,11 @@ void TestColourWindow::componentConversion()
     QFETCH(int, key);
     QFETCH(QStringList, fields);
     Fixture f;
-    tintora::TNumberEdit *edits[] = {f.w.edRed, f.w.edGreen, f.w.edBlue};
+    tintora::TNumberEdit *edits[] = {f.w.edRed(), f.w.edGreen(), f.w.edBlue()};
     f.type(edits[field], typed);
     QTest::keyClick(edits[field], Qt::Key(key));
     QCOMPARE(f.fields(), fields);
-    QCOMPARE(f.w.pnlColor->Color(), tintora::fieldsFromHexText(fields.first()).color);
+    QCOMPARE(f.w.pnlColor()->colour(), tintora::fieldsFromHexText(fields.first()).colour);
 }
 
 void TestColourWindow::copyCommand_data()
@@ -306,16 +307,16 @@ void TestColourWindow::copyCommand()
     QFETCH(bool, useButton);
     QFETCH(QString, clipboard);
     Fixture f;
-    f.w.cbPad->setChecked(pad);
-    f.type(f.w.edHex, "ff"); // copied as typed, unconverted
+    f.w.cbPad()->setChecked(pad);
+    f.type(f.w.edHex(), "ff"); // copied as typed, unconverted
     if (useButton)
-        QTest::mouseClick(f.w.btnCopy, Qt::LeftButton);
+        QTest::mouseClick(f.w.btnCopy(), Qt::LeftButton);
     else
-        QTest::keyClick(f.w.edHex, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(f.w.edHex(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
-    QCOMPARE(f.w.edHex->text(), QStringLiteral("FF"));
-    QCOMPARE(f.w.edHex->selectedText(), QStringLiteral("FF"));
-    QCOMPARE(QApplication::focusWidget(), f.w.edHex);
+    QCOMPARE(f.w.edHex()->text(), QStringLiteral("FF"));
+    QCOMPARE(f.w.edHex()->selectedText(), QStringLiteral("FF"));
+    QCOMPARE(QApplication::focusWidget(), f.w.edHex());
 }
 
 void TestColourWindow::pasteCommand_data()
@@ -344,15 +345,15 @@ void TestColourWindow::pasteCommand()
     QFETCH(QString, pasted);
     QFETCH(QString, converted);
     Fixture f;
-    f.w.cbPad->setChecked(pad);
-    f.w.edHex->setFocus();
+    f.w.cbPad()->setChecked(pad);
+    f.w.edHex()->setFocus();
     setClipboardText(clipboard);
-    QTest::keyClick(f.w.edHex, Qt::Key_V, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(f.w.edHex->text(), pasted);
-    QCOMPARE(f.w.edHex->selectedText(), pasted);
-    QCOMPARE(f.w.edRed->text(), QStringLiteral("0")); // no conversion yet
-    QTest::keyClick(f.w.edHex, Qt::Key_Return);
-    QCOMPARE(f.w.edHex->text(), converted);
+    QTest::keyClick(f.w.edHex(), Qt::Key_V, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f.w.edHex()->text(), pasted);
+    QCOMPARE(f.w.edHex()->selectedText(), pasted);
+    QCOMPARE(f.w.edRed()->text(), QStringLiteral("0")); // no conversion yet
+    QTest::keyClick(f.w.edHex(), Qt::Key_Return);
+    QCOMPARE(f.w.edHex()->text(), converted);
 }
 
 void TestColourWindow::otherControlKeysDoNothing_data()
@@ -371,11 +372,11 @@ void TestColourWindow::otherControlKeysDoNothing()
     QFETCH(int, modifiers);
     Fixture f;
     setClipboardText(QStringLiteral("unchanged"));
-    f.type(f.w.edHex, "12");
-    f.w.edHex->setText(QStringLiteral("ABC123"));
-    f.w.edHex->selectAll();
-    QTest::keyClick(f.w.edHex, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(f.w.edHex->text(), QStringLiteral("ABC123"));
+    f.type(f.w.edHex(), "12");
+    f.w.edHex()->setText(QStringLiteral("ABC123"));
+    f.w.edHex()->selectAll();
+    QTest::keyClick(f.w.edHex(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f.w.edHex()->text(), QStringLiteral("ABC123"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("unchanged"));
 }
 
@@ -385,22 +386,22 @@ void TestColourWindow::pasteWithoutText()
     auto *data = new QMimeData;
     data->setData(QStringLiteral("application/octet-stream"), QByteArray("12"));
     QGuiApplication::clipboard()->setMimeData(data);
-    f.w.mnPaste->trigger();
-    QCOMPARE(f.w.edHex->text(), QStringLiteral("000000"));
+    f.w.mnPaste()->trigger();
+    QCOMPARE(f.w.edHex()->text(), QStringLiteral("000000"));
 }
 
 void TestColourWindow::pickerCancel()
 {
     Fixture f;
-    f.type(f.w.edHex, "ff8000");
-    QTest::keyClick(f.w.edHex, Qt::Key_Return);
+    f.type(f.w.edHex(), "ff8000");
+    QTest::keyClick(f.w.edHex(), Qt::Key_Return);
     // A value still being typed is not converted by the click on the panel.
-    f.type(f.w.edGreen, "300");
-    QTest::mouseClick(f.w.pnlColor, Qt::LeftButton);
+    f.type(f.w.edGreen(), "300");
+    QTest::mouseClick(f.w.pnlColor(), Qt::LeftButton);
     QCOMPARE(f.w.pickerStarts, QList<TColor>{0x0080FFu});
     QCOMPARE(f.fields(), (QStringList{"FF8000", "255", "300", "0"}));
-    QCOMPARE(f.w.pnlColor->Color(), TColor(0x0080FF));
-    QCOMPARE(QApplication::focusWidget(), f.w.edGreen);
+    QCOMPARE(f.w.pnlColor()->colour(), TColor(0x0080FF));
+    QCOMPARE(QApplication::focusWidget(), f.w.edGreen());
 }
 
 void TestColourWindow::pickerConfirmWithAutoCopy_data()
@@ -420,24 +421,24 @@ void TestColourWindow::pickerConfirmWithAutoCopy()
     QFETCH(QString, clipboard);
     Fixture f;
     setClipboardText(QStringLiteral("before"));
-    f.w.cbAutoCopy->setChecked(autoCopy);
-    f.w.cbPad->setChecked(pad);
-    f.type(f.w.edGreen, "300");
+    f.w.cbAutoCopy()->setChecked(autoCopy);
+    f.w.cbPad()->setChecked(pad);
+    f.type(f.w.edGreen(), "300");
     f.w.pickerConfirms = true;
     f.w.pickerChoice = 0xC3B2A1;
-    QTest::mouseClick(f.w.pnlColor, Qt::LeftButton);
+    QTest::mouseClick(f.w.pnlColor(), Qt::LeftButton);
     QCOMPARE(f.fields(), (QStringList{"A1B2C3", "161", "178", "195"}));
-    QCOMPARE(f.w.pnlColor->Color(), TColor(0xC3B2A1));
-    QCOMPARE(QApplication::focusWidget(), f.w.edHex);
-    QCOMPARE(f.w.edHex->selectedText(), QStringLiteral("A1B2C3"));
+    QCOMPARE(f.w.pnlColor()->colour(), TColor(0xC3B2A1));
+    QCOMPARE(QApplication::focusWidget(), f.w.edHex());
+    QCOMPARE(f.w.edHex()->selectedText(), QStringLiteral("A1B2C3"));
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
 }
 
 void TestColourWindow::doubleClickConvertsThenPicks()
 {
     Fixture f;
-    f.type(f.w.edHex, "ff");
-    QTest::mouseDClick(f.w.edHex, Qt::LeftButton);
+    f.type(f.w.edHex(), "ff");
+    QTest::mouseDClick(f.w.edHex(), Qt::LeftButton);
     QCOMPARE(f.w.pickerStarts, QList<TColor>{0xFF0000u});
     QCOMPARE(f.fields(), (QStringList{"0000FF", "0", "0", "255"}));
 }
@@ -449,10 +450,10 @@ void TestColourWindow::closeHidesToTray()
     QVERIFY(!f.w.isVisible());
     QCOMPARE(f.tray.iconCount(), 1);
     QCOMPARE(f.w.terminateRuns, 0);
-    f.tray.send(f.w.NotifyIcon, TrayMessage::LeftButtonDoubleClick);
+    f.tray.send(f.w.NotifyIcon(), TrayMessage::LeftButtonDoubleClick);
     QVERIFY(f.w.isVisible());
     QVERIFY(!f.w.isMinimized());
-    QCOMPARE(f.w.focusWidget(), f.w.edHex);
+    QCOMPARE(f.w.focusWidget(), f.w.edHex());
 }
 
 void TestColourWindow::closeWithoutTrayMinimises()
@@ -467,16 +468,16 @@ void TestColourWindow::closeWithoutTrayMinimises()
 void TestColourWindow::trayMenuCommands()
 {
     Fixture f;
-    QCOMPARE(f.w.NotifyIcon->PopupMenu(), f.w.NotifyMenu);
-    QCOMPARE(f.w.NotifyMenu->defaultAction(), f.w.mnShow);
+    QCOMPARE(f.w.NotifyIcon()->PopupMenu(), f.w.NotifyMenu());
+    QCOMPARE(f.w.NotifyMenu()->defaultAction(), f.w.mnShow());
     f.w.hide();
-    f.w.mnShow->trigger();
+    f.w.mnShow()->trigger();
     QVERIFY(f.w.isVisible());
-    f.w.mnAbout->trigger();
-    QTest::mouseClick(f.w.btnAbout, Qt::LeftButton);
+    f.w.mnAbout()->trigger();
+    QTest::mouseClick(f.w.btnAbout(), Qt::LeftButton);
     QCOMPARE(f.w.aboutRuns, 2);
-    f.w.mnExit->trigger();
-    QTest::mouseClick(f.w.btnExit, Qt::LeftButton);
+    f.w.mnExit()->trigger();
+    QTest::mouseClick(f.w.btnExit(), Qt::LeftButton);
     QCOMPARE(f.w.terminateRuns, 2);
 }
 
@@ -507,15 +508,15 @@ void TestColourWindow::readsToAScreenReader()
 {
     Fixture f;
     auto name = [](QWidget *w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
-    QCOMPARE(name(f.w.edHex), QStringLiteral("Hexadecimal:"));
-    QCOMPARE(name(f.w.edRed), QStringLiteral("Red:"));
-    QCOMPARE(name(f.w.edGreen), QStringLiteral("Green:"));
-    QCOMPARE(name(f.w.edBlue), QStringLiteral("Blue:"));
-    QCOMPARE(f.w.lblHex->text(), QStringLiteral("Hexadecimal:")); // no mnemonic shown
+    QCOMPARE(name(f.w.edHex()), QStringLiteral("Hexadecimal:"));
+    QCOMPARE(name(f.w.edRed()), QStringLiteral("Red:"));
+    QCOMPARE(name(f.w.edGreen()), QStringLiteral("Green:"));
+    QCOMPARE(name(f.w.edBlue()), QStringLiteral("Blue:"));
+    QCOMPARE(f.w.lblHex()->text(), QStringLiteral("Hexadecimal:")); // no mnemonic shown
 
-    f.type(f.w.edHex, QStringLiteral("ff8000"));
-    QTest::keyClick(f.w.edHex, Qt::Key_Return);
-    QAccessibleInterface *patch = QAccessible::queryAccessibleInterface(f.w.pnlColor);
+    f.type(f.w.edHex(), QStringLiteral("ff8000"));
+    QTest::keyClick(f.w.edHex(), Qt::Key_Return);
+    QAccessibleInterface *patch = QAccessible::queryAccessibleInterface(f.w.pnlColor());
     QCOMPARE(patch->role(), QAccessible::Button);
     QCOMPARE(patch->text(QAccessible::Name), QStringLiteral("Color"));
     QCOMPARE(patch->text(QAccessible::Value), QStringLiteral("#FF8000"));
@@ -523,7 +524,7 @@ void TestColourWindow::readsToAScreenReader()
     patch->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(f.w.pickerStarts.size(), 1);
 
-    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(f.w.NotifyMenu);
+    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(f.w.NotifyMenu());
     QStringList items;
     for (int i = 0; i < menu->childCount(); ++i)
         if (menu->child(i)->role() == QAccessible::MenuItem)

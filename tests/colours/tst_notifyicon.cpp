@@ -1,4 +1,5 @@
 #include "colours/NotifyIcon.h"
+#include "tests/support/TrayRecorder.h"
 
 #include <QApplication>
 #include <QMenu>

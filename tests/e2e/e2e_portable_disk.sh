@@ -6,14 +6,13 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/foreign.sh"
 start_x 1024x768
-make_stick
+# The runs' menu with MIDI background music: silent unless the disk's own sound font is found.
+make_stick midi
 foreign_desktop
-# MIDI background music: silent unless the disk's own sound font is found.
-sed -i 's/^Background sound=.*/Background sound=sound\\tune.mid/' "$STICK/Discora.ini"
 export HOME="$E2E_TMP/home"
 mkdir -p "$HOME/Desktop"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
-title="Discora sample disk"
+title="Discora test disk"
 audio="$E2E_TMP/audio.raw"
 
 # non_silent FILE: the 16-bit samples in the file are not all (near) silence. awk reads
@@ -32,7 +31,7 @@ grep -q "^label 0 .* $title\$" "$E2E_STATE" || fail "the title is not shown"
 wait_state 'sound on playing' 30 || fail "the background music did not start"
 # Painted once the background and the title picture show where they belong.
 background_shown() { bg=$(pixel 512 8); bg=${bg,,}; [ "$bg" != 101830 ] && [ "$bg" != 000000 ]; }
-title_picture_shown() { disc=$(pixel 275 123); disc=${disc,,}; [ "${disc:0:2}" \> "b0" ]; }
+title_picture_shown() { disc=$(pixel 305 123); disc=${disc,,}; [ "${disc:0:2}" \> "b0" ]; }
 wait_until 10 background_shown || fail "the background picture is not shown ($bg)"
 wait_until 10 title_picture_shown || fail "the title picture is not shown ($disc)"
 shot "$SUITE_BUILD_DIR/e2e-portable-disk.png"

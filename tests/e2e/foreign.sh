@@ -1,11 +1,18 @@
 # Helpers of the portable-disk runs: a stick as FAT keeps a disk, and a sandbox that
 # looks like a desktop which never had the build's libraries. Sourced after lib.sh.
 
-# make_stick: the assembled disk as a FAT stick holds it, in $E2E_TMP/stick: every
-# file mode 0644, no links. Sets STICK.
+# make_stick [VARIANT]: the assembled disk as a FAT stick holds it, in $E2E_TMP/stick:
+# every file mode 0644, no links. With a VARIANT of the runs' fixture disk, the disk
+# keeps its programs, runtime and autorun.sh but takes the fixture's menu and installer
+# files with the variant's laid over them. Sets STICK.
 make_stick() {
   STICK="$E2E_TMP/stick"
   cp -r "$SUITE_BUILD_DIR/disk" "$STICK"
+  if [ -n "${1:-}" ]; then
+    [ -d "$SUITE_BUILD_DIR/e2e-disk-variants/$1" ] || fail "no fixture disk variant $1"
+    cp "$SUITE_BUILD_DIR/e2e-disk/Discora.ini" "$SUITE_BUILD_DIR/e2e-disk/Tarvik.ini" "$STICK/"
+    cp -r "$SUITE_BUILD_DIR/e2e-disk-variants/$1/." "$STICK/"
+  fi
   [ -z "$(find "$STICK" -type l)" ] || fail "the disk holds symbolic links"
   find "$STICK" -type f -exec chmod 0644 {} +
   find "$STICK" -type d -exec chmod 0755 {} +

@@ -10,7 +10,8 @@
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/ProcessStarter.h"
-#include "tests/platform/CopyProgressRecorder.h"
+#include "tests/support/CopyProgressRecorder.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <QDirIterator>
 #include <QLineEdit>
@@ -211,7 +212,7 @@ QString TestDisks::installWith(const QString &installerFolder)
     platform::CopyProgressRecorder progress;
     tarvik::TfInstall w(installerFolder);
     const QString dest = m_home + QStringLiteral("/Menu");
-    w.edDirectory->setText(dest);
+    w.edDirectory()->setText(dest);
     w.btnInstallClick();
     return dest;
 }

@@ -3,10 +3,13 @@
 #include "installer/UsualFunctions.h"
 
 #include "platform/FileCopy.h"
-#include "tests/platform/CopyProgressRecorder.h"
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
 #include "platform/ShellOpen.h"
+#include "tests/support/CopyProgressRecorder.h"
+#include "tests/support/FolderPickerRecorder.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/ShellRecorder.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -272,19 +275,19 @@ void TestInstall::formCreate()
     QVERIFY(!w.terminateRequested());
     QCOMPARE(w.iniFileName(), m_disk + QStringLiteral("/Tarvik.ini"));
     QCOMPARE(w.windowTitle(), title + QStringLiteral(" Setup"));
-    QCOMPARE(w.lblText->text(), QStringLiteral("Select the folder to install ") + title + QStringLiteral(" in :"));
-    QCOMPARE(w.lblInfo->text(), QStringLiteral("This will install ") + title
+    QCOMPARE(w.lblText()->text(), QStringLiteral("Select the folder to install ") + title + QStringLiteral(" in :"));
+    QCOMPARE(w.lblInfo()->text(), QStringLiteral("This will install ") + title
                                     + QStringLiteral(" in your computer and will create an icon for launch the menu "
                                                      "in your desktop. If you want to uninstall it later, simply "
                                                      "delete the installation folder."));
-    QCOMPARE(w.edDirectory->text(), m_home + u'/' + title);
-    QCOMPARE(w.lblStatus->text(), QString());
-    QCOMPARE(w.lblLink->text(), tarvik::MakerWebAddress);
-    QVERIFY(w.btnInstall->isDefault());
+    QCOMPARE(w.edDirectory()->text(), m_home + u'/' + title);
+    QCOMPARE(w.lblStatus()->text(), QString());
+    QCOMPARE(w.lblLink()->text(), tarvik::MakerWebAddress);
+    QVERIFY(w.btnInstall()->isDefault());
     QCOMPARE(w.size(), QSize(492, 183));
 
     platform::ShellRecorder opener;
-    QTest::mouseClick(w.lblLink, Qt::LeftButton);
+    QTest::mouseClick(w.lblLink(), Qt::LeftButton);
     QCOMPARE(opener.opened, QList<QUrl>{QUrl(QStringLiteral("http://www.discora.example"))});
 }
 
@@ -307,14 +310,14 @@ void TestInstall::browse()
     tarvik::TfInstall w(m_disk);
     platform::FolderPickerRecorder picker;
     w.btnBrowseClick();
-    QCOMPARE(w.edDirectory->text(), m_home + QStringLiteral("/Menu"));
+    QCOMPARE(w.edDirectory()->text(), m_home + QStringLiteral("/Menu"));
     QCOMPARE(picker.captions, QStringList{QStringLiteral("Select the folder to install the files in:")});
     picker.answer = QStringLiteral("/");
     w.btnBrowseClick();
-    QCOMPARE(w.edDirectory->text(), QStringLiteral("/Menu"));
+    QCOMPARE(w.edDirectory()->text(), QStringLiteral("/Menu"));
     picker.answer = QStringLiteral("/srv/apps");
     w.btnBrowseClick();
-    QCOMPARE(w.edDirectory->text(), QStringLiteral("/srv/apps/Menu"));
+    QCOMPARE(w.edDirectory()->text(), QStringLiteral("/srv/apps/Menu"));
 }
 
 void TestInstall::endToEnd()
@@ -337,9 +340,9 @@ void TestInstall::endToEnd()
     QCOMPARE(boxes.shown.front().caption, QStringLiteral("Menu Setup"));
     QCOMPARE(boxes.shown.front().icon, MsgIcon::Information);
     QVERIFY(!w.isVisible());
-    QCOMPARE(w.lblStatus->text(), QStringLiteral("Creating desktop icon..."));
-    QVERIFY(!w.btnInstall->isEnabled());
-    QVERIFY(w.lblStatus->isEnabled());
+    QCOMPARE(w.lblStatus()->text(), QStringLiteral("Creating desktop icon..."));
+    QVERIFY(!w.btnInstall()->isEnabled());
+    QVERIFY(w.lblStatus()->isEnabled());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
     QCOMPARE(listTree(dest), (QStringList{"Discora", "Discora.ini", "discora.PNG", "mine.txt", "notes.txt", "pics/",
@@ -423,7 +426,7 @@ void TestInstall::failures()
     platform::CopyProgressRecorder progress;
     tarvik::TfInstall w(m_disk);
     w.show();
-    w.edDirectory->setText(m_tmp.filePath(destination));
+    w.edDirectory()->setText(m_tmp.filePath(destination));
     w.btnInstallClick();
 
     QCOMPARE(texts(boxes.shown), messages);
@@ -450,7 +453,7 @@ void TestInstall::readOnlyParent()
     QVERIFY(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner));
     MessageRecorder boxes;
     tarvik::TfInstall w(m_disk);
-    w.edDirectory->setText(parent + QStringLiteral("/Menu"));
+    w.edDirectory()->setText(parent + QStringLiteral("/Menu"));
     w.btnInstallClick();
     QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("I/O error: Access denied.")});
@@ -470,7 +473,7 @@ void TestInstall::diskChange()
     boxes.answers = {platform::IdOk, platform::IdOk, platform::IdOk, platform::IdCancel};
     platform::CopyProgressRecorder progress;
     tarvik::TfInstall w(m_disk);
-    w.edDirectory->setText(m_home + QStringLiteral("/Menu"));
+    w.edDirectory()->setText(m_home + QStringLiteral("/Menu"));
     w.btnInstallClick();
     const QString cd2Prompt = QStringLiteral("Please change to the disk which contains \"\\Data\\\"");
     const QString moviePrompt = QStringLiteral("Please change to the disk which contains \"movie.mpg\"");
@@ -499,7 +502,7 @@ void TestInstall::titleCannotLeaveTheDesktop()
     platform::CopyProgressRecorder progress;
     tarvik::TfInstall w(m_disk);
     const QString dest = m_home + QStringLiteral("/Evil");
-    w.edDirectory->setText(dest);
+    w.edDirectory()->setText(dest);
     w.btnInstallClick();
     QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("Installation successful!")});
     QCOMPARE(listTree(m_desktop), QStringList{QStringLiteral("_.._.._x_Evil.desktop")});
@@ -512,11 +515,11 @@ void TestInstall::emptyDestination()
     MessageRecorder boxes;
     tarvik::TfInstall w(m_disk);
     w.show();
-    w.edDirectory->setText(QStringLiteral("  "));
+    w.edDirectory()->setText(QStringLiteral("  "));
     w.btnInstallClick();
     QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("I/O error: Invalid file name.")});
     QVERIFY(w.isVisible());
-    QVERIFY(w.btnInstall->isEnabled());
+    QVERIFY(w.btnInstall()->isEnabled());
     QVERIFY(listTree(m_desktop).isEmpty());
 }
 
@@ -526,7 +529,7 @@ void TestInstall::escapeCloses()
     tarvik::TfInstall w(m_disk);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::keyClick(w.edDirectory, Qt::Key_Escape);
+    QTest::keyClick(w.edDirectory(), Qt::Key_Escape);
     QVERIFY(!w.isVisible());
     QVERIFY(boxes.shown.isEmpty());
 }
@@ -575,7 +578,7 @@ void TestInstall::currentFolderAndRelativeDestination()
     QVERIFY(QDir::setCurrent(elsewhere));
     MessageRecorder boxes;
     tarvik::TfInstall w(m_disk);
-    w.edDirectory->setText(QStringLiteral("Typed"));
+    w.edDirectory()->setText(QStringLiteral("Typed"));
     w.btnInstallClick();
     QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("Installation successful!")});
     QCOMPARE(QDir::currentPath(), elsewhere);
@@ -666,7 +669,7 @@ void TestInstall::pickerStartFolder()
     MessageRecorder boxes;
     tarvik::TfInstall w(m_disk);
     platform::FolderPickerRecorder picker;
-    w.edDirectory->setText(typed);
+    w.edDirectory()->setText(typed);
     w.btnBrowseClick();
     QCOMPARE(picker.startFolders, QStringList{start});
 }
@@ -694,11 +697,11 @@ void TestInstall::readsToAScreenReader()
 {
     MessageRecorder boxes;
     tarvik::TfInstall w(m_disk);
-    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(w.edDirectory);
-    QCOMPARE(field->text(QAccessible::Name), w.lblText->text());
-    QAccessibleInterface *link = QAccessible::queryAccessibleInterface(w.lblLink);
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(w.edDirectory());
+    QCOMPARE(field->text(QAccessible::Name), w.lblText()->text());
+    QAccessibleInterface *link = QAccessible::queryAccessibleInterface(w.lblLink());
     QCOMPARE(link->role(), QAccessible::Link);
-    QCOMPARE(link->text(QAccessible::Name), w.lblLink->text());
+    QCOMPARE(link->text(QAccessible::Name), w.lblLink()->text());
     platform::ShellRecorder opener;
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(opener.opened, QList<QUrl>{QUrl(QStringLiteral("http://www.discora.example"))});

@@ -3,6 +3,9 @@
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
 #include "platform/ShellOpen.h"
+#include "tests/support/FolderPickerRecorder.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/ShellRecorder.h"
 
 #include <QDir>
 #include <QFile>

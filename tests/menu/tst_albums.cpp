@@ -6,6 +6,8 @@
 #include "platform/MessageBox.h"
 #include "platform/ProcessStarter.h"
 #include "platform/Screen.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/ProcessRecorder.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -62,8 +64,8 @@ void TestAlbums::readsItsSections()
     QCOMPARE(w.lblItem(1)->text(), QStringLiteral("one"));
     QCOMPARE(w.lblItem(2)->text(), QStringLiteral("tool"));
     QCOMPARE(w.lblItem(3)->text(), QStringLiteral("Just words"));
-    QVERIFY(!w.lblItem(3)->hasOnClick());
-    QCOMPARE(w.lblItem(3)->fontColor(), w.config().specialColor);
+    QVERIFY(!w.lblItem(3)->clickable());
+    QCOMPARE(w.lblItem(3)->fontColour(), w.config().specialColour);
     // Item 1 has its own bullet; the others fall back to what item 1 shows.
     QCOMPARE(w.imgBullet(1)->picture().pixelColor(0, 0), QColor(Qt::yellow));
     QCOMPARE(w.imgBullet(2)->picture().pixelColor(0, 0), QColor(Qt::yellow));
@@ -88,7 +90,7 @@ void TestAlbums::missingAlbumIsOneEmptyItem()
     QVERIFY(boxes.shown.isEmpty());
     QCOMPARE(w.config().itemCount, 1);
     QCOMPARE(w.lblTitle()->text(), QStringLiteral(" ")); // empty, with the italic blank
-    QVERIFY(!w.lblItem(1)->hasOnClick());
+    QVERIFY(!w.lblItem(1)->clickable());
     QVERIFY(!w.imgBullet(1)->isVisibleTo(&w));
 }
 

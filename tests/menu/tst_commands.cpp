@@ -5,6 +5,10 @@
 #include "platform/ProcessStarter.h"
 #include "platform/ShellOpen.h"
 #include "tests/platform/SoundFixtures.h"
+#include "tests/support/CountingSoundDevice.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/ProcessRecorder.h"
+#include "tests/support/ShellRecorder.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,6 +2,7 @@
 #include "menu/Config.h"
 #include "platform/IniFile.h"
 #include "platform/Screen.h"
+#include "tests/support/ScreenOverride.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,20 +201,20 @@ void TestConfig::defaultsFollowEarlierKeys()
     const MainConfig c = readMainConfig(IniFile::fromText(
         "[general]\nItems font color=#112233\nItems font hover color=#445566\nTitle font color=#778899\n"
         "Items font name=Courier New\nItems outline color=#010203\n"), kStart);
-    QCOMPARE(c.subtitleColor, c.titleColor);
-    QCOMPARE(c.titleColor, TColor(0x998877));
-    QCOMPARE(c.specialColor, TColor(0x332211));
-    QCOMPARE(c.specialHoverColor, TColor(0x665544));
+    QCOMPARE(c.subtitleColour, c.titleColour);
+    QCOMPARE(c.titleColour, TColor(0x998877));
+    QCOMPARE(c.specialColour, TColor(0x332211));
+    QCOMPARE(c.specialHoverColour, TColor(0x665544));
     QCOMPARE(c.textParams.FontColor, TColor(0x332211));
     QCOMPARE(c.textParams.FontName, QStringLiteral("Courier New"));
-    QCOMPARE(c.titleOutlineColor, TColor(0x030201));
-    QCOMPARE(c.specialOutlineColor, TColor(0x030201));
+    QCOMPARE(c.titleOutlineColour, TColor(0x030201));
+    QCOMPARE(c.specialOutlineColour, TColor(0x030201));
     // Untouched file: bold italic everywhere, default colours, nine-point text window.
     const MainConfig d = readMainConfig(IniFile::fromText(""), kStart);
     QVERIFY(d.itemsStyle.bold && d.itemsStyle.italic && d.titleStyle.bold && d.exitStyle.italic);
-    QCOMPARE(d.itemsColor, TColor(0xE0E0E0));
-    QCOMPARE(d.itemsHoverColor, TColor(0x1DCCFF));
-    QCOMPARE(d.titleColor, TColor(0xFF8080));
+    QCOMPARE(d.itemsColour, TColor(0xE0E0E0));
+    QCOMPARE(d.itemsHoverColour, TColor(0x1DCCFF));
+    QCOMPARE(d.titleColour, TColor(0xFF8080));
     QCOMPARE(d.textParams.FontSize, 9);
     QCOMPARE(d.information, QStringLiteral("(No information available)"));
     QCOMPARE(d.itemsFont, QStringLiteral("Arial"));
@@ -314,9 +315,9 @@ void TestConfig::albumSections()
     QCOMPARE(a0.files.value(2), QStringLiteral("<album1>"));
     QCOMPARE(a0.captions.value(2), QStringLiteral("Second"));
     QCOMPARE(a0.title, QString());
-    QCOMPARE(a0.specialColor, TColor(0x030201));
+    QCOMPARE(a0.specialColour, TColor(0x030201));
     QCOMPARE(a0.textParams.FontColor, TColor(0x030201));
-    QCOMPARE(a0.titleOutlineColor, TColor(0)); // not derived from the main file
+    QCOMPARE(a0.titleOutlineColour, TColor(0)); // not derived from the main file
     const AlbumConfig a1 = readAlbumConfig(ini, 1, kStart);
     QVERIFY(!a1.titleStyle.bold);
     QCOMPARE(a1.player, QStringLiteral("Own"));

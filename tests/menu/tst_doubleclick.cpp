@@ -6,6 +6,8 @@
 #include "platform/MessageBox.h"
 #include "platform/ProcessStarter.h"
 #include "tests/RealMouse.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/ProcessRecorder.h"
 
 #include <QFrame>
 #include <QTest>

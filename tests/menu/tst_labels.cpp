@@ -20,7 +20,7 @@ struct LabelWindow
         window.setAutoFillBackground(true);
         PrepareLabel(label);
         label.setFontSpec(QStringLiteral("DejaVu Sans"), 18, true, italic);
-        label.setFontColor(0xE0E0E0);
+        label.setFontColour(0xE0E0E0);
         label.move(100, 50);
     }
     QWidget window;
@@ -58,21 +58,21 @@ void TestLabels::makeOutline()
 {
     LabelWindow w(QStringLiteral("Photos"), true);
     int backgroundMoves = 0;
-    const TOutlineLabels group = MakeOutline(&w.window, w.label, 0x0000FF,
-                                             [&](PaintedControl &) { ++backgroundMoves; });
+    const TOutlineLabels group = MakeOutline(&w.window, w.label, 0x0000FF);
     QVERIFY(!group.isEmpty());
     PaintedOutline *copies = group.copies;
+    QObject::connect(copies, &PaintedControl::mouseMoved, [&] { ++backgroundMoves; });
     const auto children = w.window.findChildren<PaintedControl *>(Qt::FindDirectChildrenOnly);
     QCOMPARE(children.size(), 2); // one control for the four copies, made after the label
     QCOMPARE(children[1], copies);
-    QVERIFY(!copies->visible());
+    QVERIFY(copies->isHidden());
     QCOMPARE(copies->text(), w.label.text());
-    QCOMPARE(copies->fontColor(), TColor(0x0000FF));
+    QCOMPARE(copies->fontColour(), TColor(0x0000FF));
     QCOMPARE(copies->tag(), 0);
-    QVERIFY(!copies->hasOnClick());
+    QVERIFY(!copies->clickable());
     copies->mouseMoved();
     QCOMPARE(backgroundMoves, 1);
-    QCOMPARE(w.label.fontColor(), TColor(0xE0E0E0)); // only the copies are in the outline colour
+    QCOMPARE(w.label.fontColour(), TColor(0xE0E0E0)); // only the copies are in the outline colour
 
     // A caption changed before placing (the italic blank) is what the copies show.
     w.label.setText(w.label.text() + QLatin1Char(' '));
@@ -107,7 +107,7 @@ void TestLabels::placeOutline()
     QWidget window;
     PaintedLabel label(&window, QStringLiteral("Exit"));
     PrepareLabel(label);
-    const TOutlineLabels group = MakeOutline(&window, label, 0, nullptr);
+    const TOutlineLabels group = MakeOutline(&window, label, 0);
     label.move(100, 50);
     PlaceOutline(label, group, width);
     const PaintedOutline &copies = *group.copies;
@@ -117,7 +117,7 @@ void TestLabels::placeOutline()
     QCOMPARE(copies.copyRect(PaintedOutline::Right).topLeft(), right);
     for (PaintedOutline::Copy c : kCopies)
         QCOMPARE(copies.copyRect(c).size(), label.size());
-    QVERIFY(copies.visible());
+    QVERIFY(!copies.isHidden());
     QCOMPARE(copies.outlineWidth(), width);
 
     // Placed again after the label moved: the copies follow.
@@ -147,7 +147,7 @@ void TestLabels::drawnAsFourCopies()
     QFETCH(int, width);
 
     LabelWindow painted(caption, italic);
-    const TOutlineLabels group = MakeOutline(&painted.window, painted.label, 0x2040FF, nullptr);
+    const TOutlineLabels group = MakeOutline(&painted.window, painted.label, 0x2040FF);
     PlaceOutline(painted.label, group, width);
 
     LabelWindow copies(caption, italic);
@@ -156,7 +156,7 @@ void TestLabels::drawnAsFourCopies()
         auto *copy = new PaintedLabel(&copies.window, caption);
         PrepareLabel(*copy);
         copy->setFont(copies.label.font());
-        copy->setFontColor(0x2040FF);
+        copy->setFontColour(0x2040FF);
         copy->move(copies.label.pos() + offset);
     }
     copies.label.raise();
@@ -169,14 +169,15 @@ void TestLabels::drawnAsFourCopies()
     QVERIFY(painted.window.grab().toImage() != expected);
 }
 
-// Moves as the mouse makes them: over a copy the outline's handler runs, over the
-// label the label's, and the corners between two copies belong to neither.
+// Moves as the mouse makes them: over a copy the outline reports them, over the
+// label the label, and the corners between two copies belong to neither.
 void TestLabels::mouseOverTheCopies()
 {
     LabelWindow w(QStringLiteral("Photos"));
     int copyMoves = 0, labelMoves = 0;
-    w.label.setOnMouseMove([&](PaintedControl &) { ++labelMoves; });
-    const TOutlineLabels group = MakeOutline(&w.window, w.label, 0, [&](PaintedControl &) { ++copyMoves; });
+    QObject::connect(&w.label, &PaintedControl::mouseMoved, [&] { ++labelMoves; });
+    const TOutlineLabels group = MakeOutline(&w.window, w.label, 0);
+    QObject::connect(group.copies, &PaintedControl::mouseMoved, [&] { ++copyMoves; });
     PlaceOutline(w.label, group, 2);
     w.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));

@@ -7,6 +7,9 @@
 #include "platform/ProcessStarter.h"
 #include "platform/Screen.h"
 #include "platform/ShellOpen.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/ProcessRecorder.h"
+#include "tests/support/ScreenOverride.h"
 
 #include <QFrame>
 #include <QTest>
@@ -68,8 +71,8 @@ void TestMain::buildsItemsAndCaptions()
     QCOMPARE(w.lblItem(3)->text(), QStringLiteral("Only a caption "));
     QCOMPARE(w.lblExit()->text(), QStringLiteral("Exit "));
     // Caption-only rows are drawn in the special colour and do not react.
-    QVERIFY(!w.lblItem(3)->hasOnClick());
-    QVERIFY(w.lblItem(4)->hasOnClick());
+    QVERIFY(!w.lblItem(3)->clickable());
+    QVERIFY(w.lblItem(4)->clickable());
     QCOMPARE(w.lblItem(3)->cursor().shape(), Qt::ArrowCursor);
     // Outline copies come with their labels and take the italic blank too.
     QVERIFY(!w.outline(2).isEmpty());
@@ -133,7 +136,7 @@ void TestMain::additionalItem()
     MenuFolder folder(ini);
     TfMain w(folder.start());
     QCOMPARE(w.lblAdditional()->text(), caption);
-    QCOMPARE(w.lblAdditional()->hasOnClick(), clickable);
+    QCOMPARE(w.lblAdditional()->clickable(), clickable);
 }
 
 void TestMain::hoverMovesAndClears()
@@ -143,32 +146,32 @@ void TestMain::hoverMovesAndClears()
     showAt(w, 1024, 768);
     const MainConfig &c = w.config();
     w.lblItem(1)->mouseMoved();
-    QCOMPARE(w.lblItem(1)->fontColor(), c.itemsHoverColor);
+    QCOMPARE(w.lblItem(1)->fontColour(), c.itemsHoverColour);
     QCOMPARE(w.hovered(), w.lblItem(1));
     // Straight onto another item: the first rests, the second lights up.
     w.lblItem(2)->mouseMoved();
-    QCOMPARE(w.lblItem(1)->fontColor(), c.itemsColor);
-    QCOMPARE(w.lblItem(2)->fontColor(), c.itemsHoverColor);
+    QCOMPARE(w.lblItem(1)->fontColour(), c.itemsColour);
+    QCOMPARE(w.lblItem(2)->fontColour(), c.itemsHoverColour);
     // Onto an outline copy: the highlight ends and the copy keeps its colour.
     const QRect item2 = w.lblItem(2)->geometry();
     QTest::mouseMove(w.canvas(), QPoint(item2.right() + 1, item2.center().y())); // its right copy
-    QCOMPARE(w.lblItem(2)->fontColor(), c.itemsColor);
-    QCOMPARE(w.outline(2).copies->fontColor(), c.itemsOutlineColor);
+    QCOMPARE(w.lblItem(2)->fontColour(), c.itemsColour);
+    QCOMPARE(w.outline(2).copies->fontColour(), c.itemsOutlineColour);
     QVERIFY(!w.hovered());
     // Special labels use the special colours; a caption-only row ends a highlight.
     w.lblExit()->mouseMoved();
-    QCOMPARE(w.lblExit()->fontColor(), c.specialHoverColor);
+    QCOMPARE(w.lblExit()->fontColour(), c.specialHoverColour);
     w.lblItem(3)->mouseMoved();
-    QCOMPARE(w.lblExit()->fontColor(), c.specialColor);
-    QCOMPARE(w.lblItem(3)->fontColor(), c.specialColor);
+    QCOMPARE(w.lblExit()->fontColour(), c.specialColour);
+    QCOMPARE(w.lblItem(3)->fontColour(), c.specialColour);
     // Moving over the sound pictures leaves the label lit but makes them hot.
     w.lblItem(4)->mouseMoved();
     w.imgMouseMove();
     QVERIFY(w.soundHot());
-    QCOMPARE(w.lblItem(4)->fontColor(), c.itemsHoverColor);
+    QCOMPARE(w.lblItem(4)->fontColour(), c.itemsHoverColour);
     w.FormMouseMove();
     QVERIFY(!w.soundHot());
-    QCOMPARE(w.lblItem(4)->fontColor(), c.itemsColor);
+    QCOMPARE(w.lblItem(4)->fontColour(), c.itemsColour);
 }
 
 void TestMain::clickDispatch_data()

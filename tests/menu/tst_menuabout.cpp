@@ -24,11 +24,11 @@ void TestMenuAbout::showsMenuValues()
         auto *about = qobject_cast<suite::TfAbout *>(QApplication::activeModalWidget());
         if (!about)
             return;
-        name = about->lblName->text();
-        version = about->lblVersion->text();
-        author = about->lblAuthor->text();
+        name = about->lblName()->text();
+        version = about->lblVersion()->text();
+        author = about->lblAuthor()->text();
         parent = about->parentWidget();
-        about->btnOK->click();
+        about->btnOK()->click();
     });
     discora::showMenuAbout(&owner);
     QCOMPARE(name, QStringLiteral("Discora"));

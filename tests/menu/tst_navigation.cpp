@@ -5,6 +5,8 @@
 #include "menu/Navigation.h"
 #include "platform/GamepadInput.h"
 #include "platform/ProcessStarter.h"
+#include "tests/support/GamepadRecorder.h"
+#include "tests/support/ProcessRecorder.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -71,6 +73,7 @@ private slots:
     void highlightScrolledIntoView();
     void albumByKeys();
     void virtualGamepad();
+    void padKeysGoToTheActiveWindow();
 };
 
 void TestNavigation::keys_data()
@@ -166,11 +169,11 @@ void TestNavigation::mainMenuByKeys()
     QVERIFY(!w.hovered());
     press(w, Qt::Key_Down);
     QCOMPARE(w.hovered(), w.lblItem(1));
-    QCOMPARE(w.lblItem(1)->fontColor(), c.itemsHoverColor);
+    QCOMPARE(w.lblItem(1)->fontColour(), c.itemsHoverColour);
     // The caption-only row is passed over; one highlight at a time.
     press(w, Qt::Key_Down);
     QCOMPARE(w.hovered(), w.lblItem(3));
-    QCOMPARE(w.lblItem(1)->fontColor(), c.itemsColor);
+    QCOMPARE(w.lblItem(1)->fontColour(), c.itemsColour);
     press(w, Qt::Key_Right);
     QCOMPARE(w.hovered(), w.lblItem(4));
     // The bottom line: the additional item (fixed there), then Exit in its special colours.
@@ -178,12 +181,12 @@ void TestNavigation::mainMenuByKeys()
     QCOMPARE(w.hovered(), w.lblAdditional());
     press(w, Qt::Key_Down);
     QCOMPARE(w.hovered(), w.lblExit());
-    QCOMPARE(w.lblExit()->fontColor(), c.specialHoverColor);
+    QCOMPARE(w.lblExit()->fontColour(), c.specialHoverColour);
     press(w, Qt::Key_Down);
     QCOMPARE(w.hovered(), w.lblExit());
     press(w, Qt::Key_Home);
     QCOMPARE(w.hovered(), w.lblItem(1));
-    QCOMPARE(w.lblExit()->fontColor(), c.specialColor);
+    QCOMPARE(w.lblExit()->fontColour(), c.specialColour);
     press(w, Qt::Key_End);
     QCOMPARE(w.hovered(), w.lblExit());
     press(w, Qt::Key_Up);
@@ -202,7 +205,7 @@ void TestNavigation::mouseTakesOverAndKeysContinue()
     QCOMPARE(w.hovered(), w.lblItem(1));
     w.lblItem(3)->mouseMoved();
     QCOMPARE(w.hovered(), w.lblItem(3));
-    QCOMPARE(w.lblItem(1)->fontColor(), w.config().itemsColor);
+    QCOMPARE(w.lblItem(1)->fontColour(), w.config().itemsColour);
     press(w, Qt::Key_Down);
     QCOMPARE(w.hovered(), w.lblItem(4));
     // The mouse leaves for the background: nothing is lit, and the keys go on from
@@ -244,9 +247,11 @@ void TestNavigation::switchedOff()
     ini.replace("[general]\n", "[general]\nKeyboard navigation=0\n");
     ini += "[album1]\n[album1_files]\nItem1=CMD:a.sh\n";
     MenuFolder folder(ini);
+    platform::GamepadRecorder pads;
     TfMain w(folder.start());
     showActive(w, 1024, 768);
     QVERIFY(!w.gamepad());
+    QCOMPARE(pads.opened(), 0);
     for (int key : {Qt::Key_Down, Qt::Key_End, Qt::Key_Home})
         press(w, key);
     QVERIFY(!w.hovered());
@@ -298,7 +303,7 @@ void TestNavigation::albumByKeys()
     // The back label, at the lower left, comes last.
     press(w, Qt::Key_Down);
     QCOMPARE(w.hovered(), w.lblBack());
-    QCOMPARE(w.lblBack()->fontColor(), w.config().specialHoverColor);
+    QCOMPARE(w.lblBack()->fontColour(), w.config().specialHoverColour);
     press(w, Qt::Key_Up);
     press(w, Qt::Key_Return);
     QTRY_COMPARE(starts.started.size(), 1);
@@ -377,6 +382,34 @@ void TestNavigation::virtualGamepad()
     SDL_JoystickDetachVirtual(index);
     pad->poll();
     QCOMPARE(pad->openControllers(), 0);
+}
+
+// Whatever opens the controllers, their keys reach the window the user works in: the
+// menu, then an album shown over it.
+void TestNavigation::padKeysGoToTheActiveWindow()
+{
+    MenuFolder folder(kMenu);
+    platform::ProcessRecorder starts;
+    platform::GamepadRecorder pads;
+    TfMain w(folder.start());
+    showActive(w, 1024, 768);
+    QTRY_VERIFY(w.gamepad());
+    QCOMPARE(pads.opened(), 1);
+    QTRY_VERIFY(QGuiApplication::applicationState() == Qt::ApplicationActive);
+    pads.press(Qt::Key_Down);
+    QCOMPARE(w.hovered(), w.lblItem(1));
+    pads.press(Qt::Key_Return);
+    QTRY_COMPARE(starts.started.size(), 1);
+    QCOMPARE(starts.started[0].commandLine, QStringLiteral("one.sh"));
+
+    TfAlbums album(1, folder.start(), {});
+    showActive(album, 1024, 768);
+    QTRY_COMPARE(QApplication::activeWindow(), &album);
+    pads.press(Qt::Key_Down);
+    QCOMPARE(album.hovered(), album.lblItem(1));
+    QCOMPARE(w.hovered(), w.lblItem(1));
+    pads.press(Qt::Key_Escape);
+    QTRY_VERIFY(!album.isVisible());
 }
 
 QTEST_MAIN(TestNavigation)

@@ -1,5 +1,6 @@
 #include "menu/Pictures.h"
 #include "platform/Screen.h"
+#include "tests/support/ScreenOverride.h"
 
 #include <QTest>
 

@@ -3,6 +3,8 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/ScreenOverride.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

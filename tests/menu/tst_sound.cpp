@@ -3,6 +3,8 @@
 #include "platform/MessageBox.h"
 #include "platform/SoundDevice.h"
 #include "tests/platform/SoundFixtures.h"
+#include "tests/support/CountingSoundDevice.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -5,6 +5,7 @@
 #include "menu/Albums.h"
 #include "menu/Main.h"
 #include "platform/MessageBox.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <QTest>
 
@@ -38,7 +39,7 @@ void TestTitleMends::movingOverTheTitleKeepsTheHighlight()
     w.lblTitle()->mouseMoved();
     w.lblSubtitle()->mouseMoved();
     QCOMPARE(w.hovered(), w.lblItem(1));
-    QCOMPARE(w.lblItem(1)->fontColor(), w.config().itemsHoverColor);
+    QCOMPARE(w.lblItem(1)->fontColour(), w.config().itemsHoverColour);
 
     TfAlbums album(1, folder.start(), {});
     album.lblItem(1)->mouseMoved();

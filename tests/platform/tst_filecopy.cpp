@@ -1,6 +1,7 @@
 #include "platform/FileCopy.h"
-#include "tests/platform/CopyProgressRecorder.h"
 #include "platform/MessageBox.h"
+#include "tests/support/CopyProgressRecorder.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <QDir>
 #include <QDirIterator>

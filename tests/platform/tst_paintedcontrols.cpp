@@ -165,10 +165,10 @@ void TestPaintedControls::visibleFromCreation()
     Window window; // not shown yet
     PaintedLabel label(&window, QStringLiteral("x"));
     PaintedPicture picture(&window);
-    QVERIFY(label.visible());
-    QVERIFY(picture.visible());
+    QVERIFY(!label.isHidden());
+    QVERIFY(!picture.isHidden());
     label.setVisible(false);
-    QVERIFY(!label.visible());
+    QVERIFY(label.isHidden());
     window.show();
     QVERIFY(picture.isVisible());
     QVERIFY(!label.isVisible());
@@ -182,10 +182,11 @@ void TestPaintedControls::clickNeedsPressAndReleaseOver()
     label.setTag(7);
     int clicks = 0;
     int tag = 0;
-    label.setOnClick([&](PaintedControl &sender) {
+    const QMetaObject::Connection onClick = QObject::connect(&label, &PaintedControl::clicked, [&] {
         ++clicks;
-        tag = sender.tag();
+        tag = label.tag();
     });
+    QVERIFY(label.clickable());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -201,7 +202,8 @@ void TestPaintedControls::clickNeedsPressAndReleaseOver()
     QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(-30, 80));
     QCOMPARE(clicks, 1);
 
-    label.setOnClick(nullptr);
+    QObject::disconnect(onClick);
+    QVERIFY(!label.clickable());
     QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(clicks, 1);
     QCOMPARE(window.presses, 0);
@@ -228,7 +230,7 @@ void TestPaintedControls::doubleClickIsOneClick()
         control->move(20, 20);
     }
     int clicks = 0;
-    control->setOnClick([&](PaintedControl &) { ++clicks; });
+    QObject::connect(control, &PaintedControl::clicked, [&] { ++clicks; });
     QSignalSpy doubles(control, &PaintedControl::doubleClicked);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -253,7 +255,7 @@ void TestPaintedControls::controlsSwallowTheMouse()
     PaintedLabel label(&window, QStringLiteral("Item"));
     label.move(60, 10);
     int labelMoves = 0;
-    label.setOnMouseMove([&](PaintedControl &) { ++labelMoves; });
+    QObject::connect(&label, &PaintedControl::mouseMoved, [&] { ++labelMoves; });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -351,7 +353,7 @@ void TestPaintedControls::labelPainting()
     Window window;
     PaintedLabel label(&window, QStringLiteral("M"));
     label.setFontSpec(QStringLiteral("DejaVu Sans"), 30, true, false);
-    label.setFontColor(0x0000FF); // red
+    label.setFontColour(0x0000FF); // red
     auto colours = [&] {
         QSet<QRgb> seen;
         const QImage drawn = window.grab(label.geometry()).toImage();
@@ -366,7 +368,7 @@ void TestPaintedControls::labelPainting()
     QVERIFY(!seen.contains(Black));
 
     label.setTransparent(false);
-    label.setColor(0); // black fill
+    label.setColour(0); // black fill
     seen = colours();
     QVERIFY(seen.contains(Red));
     QVERIFY(seen.contains(Black));

@@ -1,4 +1,5 @@
 #include "platform/ProcessStarter.h"
+#include "tests/support/ProcessRecorder.h"
 
 #include <QDir>
 #include <QFile>

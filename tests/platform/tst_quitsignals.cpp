@@ -1,8 +1,8 @@
 // A real SIGTERM to this process, in the middle of a copy made from inside the event
 // loop: the copy stops without a partial file, and every event loop, also one opened
 // after the signal, ends with 128 + the signal's number.
-#include "tests/platform/CopyProgressRecorder.h"
 #include "platform/QuitSignals.h"
+#include "tests/support/CopyProgressRecorder.h"
 
 #include <QCoreApplication>
 #include <QDir>

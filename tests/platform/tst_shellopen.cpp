@@ -1,4 +1,5 @@
 #include "platform/ShellOpen.h"
+#include "tests/support/ShellRecorder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "platform/ShellOpen.h"
 #include "shared/AboutEng.h"
+#include "tests/support/ShellRecorder.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -66,18 +67,18 @@ void TestAboutEng::textsAtCreation()
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Sample"));
     TfAbout about(sampleValues());
     QCOMPARE(about.windowTitle(), QStringLiteral("About"));
-    QCOMPARE(about.lblName->text(), QStringLiteral("Sample"));
-    QCOMPARE(about.lblVersion->text(), QStringLiteral("Version 2.05"));
-    QCOMPARE(about.lblAuthor->text(), QStringLiteral("\u00A9 2001-2002 The Sample authors"));
-    QCOMPARE(about.edEmail->text(), QStringLiteral("someone@example.org"));
-    QCOMPARE(about.edWWW->text(), QStringLiteral("https://sample.example.org/page?x=1"));
-    QVERIFY(about.edEmail->isReadOnly());
-    QCOMPARE(about.lblSendEMail->text(),
+    QCOMPARE(about.lblName()->text(), QStringLiteral("Sample"));
+    QCOMPARE(about.lblVersion()->text(), QStringLiteral("Version 2.05"));
+    QCOMPARE(about.lblAuthor()->text(), QStringLiteral("\u00A9 2001-2002 The Sample authors"));
+    QCOMPARE(about.edEmail()->text(), QStringLiteral("someone@example.org"));
+    QCOMPARE(about.edWWW()->text(), QStringLiteral("https://sample.example.org/page?x=1"));
+    QVERIFY(about.edEmail()->isReadOnly());
+    QCOMPARE(about.lblSendEMail()->text(),
              QStringLiteral("If you have any suggestion, you find a bug, etc.,  send me an e-mail!"));
     QCOMPARE(about.size(), QSize(392, 308));
     // Labels grow with their texts and none of them is cut.
-    QVERIFY(about.lblAuthor->width() >= about.lblAuthor->sizeHint().width());
-    QVERIFY(about.btnOK->isDefault());
+    QVERIFY(about.lblAuthor()->width() >= about.lblAuthor()->sizeHint().width());
+    QVERIFY(about.btnOK()->isDefault());
 }
 
 void TestAboutEng::linksOpen()
@@ -87,9 +88,9 @@ void TestAboutEng::linksOpen()
     TfAbout about(sampleValues());
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
-    QTest::mouseClick(about.edEmail, Qt::LeftButton);
-    QTest::mouseClick(about.edWWW, Qt::LeftButton);
-    QTest::mouseClick(about.edWWW, Qt::RightButton);
+    QTest::mouseClick(about.edEmail(), Qt::LeftButton);
+    QTest::mouseClick(about.edWWW(), Qt::LeftButton);
+    QTest::mouseClick(about.edWWW(), Qt::RightButton);
     QCOMPARE(links.opened, QList<QUrl>({QUrl(QStringLiteral("mailto:someone@example.org")),
                                         QUrl(QStringLiteral("https://sample.example.org/page?x=1"))}));
     // A failed or ignored link leaves the dialog open.
@@ -123,8 +124,8 @@ void TestAboutEng::closingKeys()
 void TestAboutEng::readsToAScreenReader()
 {
     TfAbout about(sampleValues());
-    QCOMPARE(QAccessible::queryAccessibleInterface(about.edEmail)->text(QAccessible::Name), QStringLiteral("E-mail:"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(about.edWWW)->text(QAccessible::Name), QStringLiteral("WWW:"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(about.edEmail())->text(QAccessible::Name), QStringLiteral("E-mail:"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(about.edWWW())->text(QAccessible::Name), QStringLiteral("WWW:"));
 }
 
 QTEST_MAIN(TestAboutEng)

@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 #include "shared/LoadImageFile.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/PictureMemoryLimitOverride.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -428,7 +430,7 @@ void TestLoadImageFile::memoryLimit()
 {
     // 64 x 48 at 3 bytes is 9216 bytes: one byte less is too little to hold it
     // whole, yet plenty for the eighth a small screen needs.
-    suite::PictureMemoryLimitOverride limit(64 * 48 * 3 - 1);
+    platform::PictureMemoryLimitOverride limit(64 * 48 * 3 - 1);
     QCOMPARE(suite::pictureMemoryLimit(), 64 * 48 * 3 - 1);
     MessageRecorder boxes;
     QImage image = marker();

@@ -7,6 +7,8 @@
 #include "viewer/Main.h"
 #include "viewer/PictureLoad.h"
 #include "viewer/Resample.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/PictureMemoryLimitOverride.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -213,8 +215,8 @@ void TestViewer::filesLoadInTurn()
     QCOMPARE(fake.calls, (QStringList{"ok-red.jpg", "-Center", "ok-blue.bmp"}));
     QCOMPARE(w.picture().pixelColor(0, 0), QColor(Qt::blue));
     QVERIFY(w.stretch());
-    QVERIFY(!w.imgBack->isHidden());
-    QVERIFY(w.imgClose->isHidden());
+    QVERIFY(!w.imgBack()->isHidden());
+    QVERIFY(w.imgClose()->isHidden());
 }
 
 void TestViewer::failedLastFileKeepsEarlierPicture()
@@ -297,8 +299,8 @@ void TestViewer::centerAloneIsBlackAndSilent()
     QVERIFY(boxes.shown.isEmpty());
     QVERIFY(fake.calls.isEmpty());
     QVERIFY(!w.stretch());
-    QVERIFY(!w.imgClose->isHidden());
-    QVERIFY(w.imgBack->isHidden());
+    QVERIFY(!w.imgClose()->isHidden());
+    QVERIFY(w.imgBack()->isHidden());
     w.resize(120, 80);
     const QImage shot = w.grab().toImage();
     QCOMPARE(shot.pixelColor(60, 40), QColor(Qt::black));
@@ -399,7 +401,7 @@ void TestViewer::damagedAndAbsurdPictures()
     out.write(bytes);
     out.close();
     // 40 x 20 at 3 bytes is 2400: too much for the picture held whole.
-    std::optional<suite::PictureMemoryLimitOverride> limit;
+    std::optional<platform::PictureMemoryLimitOverride> limit;
     if (kind == QLatin1String("memory"))
         limit.emplace(2399);
 
@@ -619,8 +621,8 @@ void TestViewer::glyphsLeaveOutTheirBackground()
     const QImage shot = w.grab().toImage();
     const QPoint close = closeButtonPlace(QSize(400, 300), QSize(16, 16));
     const QPoint back = backButtonPlace(QSize(400, 300), QSize(52, 18));
-    QCOMPARE(w.imgClose->pos(), close);
-    QCOMPARE(w.imgBack->pos(), back);
+    QCOMPARE(w.imgClose()->pos(), close);
+    QCOMPARE(w.imgBack()->pos(), back);
     // The glyphs' background corners show the picture; their ink is drawn.
     QCOMPARE(shot.pixelColor(close + QPoint(0, 15)), QColor(Qt::red));
     QCOMPARE(shot.pixelColor(close + QPoint(7, 7)), QColor(Qt::white));
@@ -650,12 +652,12 @@ void TestViewer::closing()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(w.geometry(), screen);
-    QCOMPARE(w.imgClose->pos(), QPoint(screen.width() - 31, 15));
-    QCOMPARE(w.imgBack->pos(), QPoint(25, screen.height() - 43));
+    QCOMPARE(w.imgClose()->pos(), QPoint(screen.width() - 31, 15));
+    QCOMPARE(w.imgBack()->pos(), QPoint(25, screen.height() - 43));
     if (how == QLatin1String("escape"))
         QTest::keyClick(&w, Qt::Key_Escape);
     else
-        QTest::mouseClick(how == QLatin1String("close") ? w.imgClose : w.imgBack, Qt::LeftButton);
+        QTest::mouseClick(how == QLatin1String("close") ? w.imgClose() : w.imgBack(), Qt::LeftButton);
     QVERIFY(!w.isVisible());
 }
 
@@ -669,8 +671,8 @@ void TestViewer::otherInputDoesNothing()
     QTest::keyClick(&w, Qt::Key_Space);
     QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(320, 240));
     // A press that ends outside the button is no click.
-    QTest::mousePress(w.imgClose, Qt::LeftButton, {}, QPoint(8, 8));
-    QTest::mouseRelease(w.imgClose, Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::mousePress(w.imgClose(), Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseRelease(w.imgClose(), Qt::LeftButton, {}, QPoint(40, 40));
     QVERIFY(w.isVisible());
 }
 
@@ -683,12 +685,12 @@ void TestViewer::readsToAScreenReader()
     w.showViewer();
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&w);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("ok-blue.bmp")); // the one shown
-    for (auto [glyph, name] : {std::pair{w.imgClose, "Close"}, std::pair{w.imgBack, "Back"}}) {
+    for (auto [glyph, name] : {std::pair{w.imgClose(), "Close"}, std::pair{w.imgBack(), "Back"}}) {
         QAccessibleInterface *button = QAccessible::queryAccessibleInterface(glyph);
         QCOMPARE(button->role(), QAccessible::Button);
         QCOMPARE(button->text(QAccessible::Name), QString::fromLatin1(name));
     }
-    QAccessible::queryAccessibleInterface(w.imgBack)->actionInterface()->doAction(
+    QAccessible::queryAccessibleInterface(w.imgBack())->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
     QTRY_VERIFY(!w.isVisible());
 }

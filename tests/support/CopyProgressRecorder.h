@@ -9,11 +9,6 @@ namespace platform {
 class CopyProgressRecorder : public CopyProgressService
 {
 public:
-    CopyProgressRecorder() : m_previous(setCopyProgressService(this)) {}
-    ~CopyProgressRecorder() override { setCopyProgressService(m_previous); }
-    CopyProgressRecorder(const CopyProgressRecorder &) = delete;
-    CopyProgressRecorder &operator=(const CopyProgressRecorder &) = delete;
-
     std::unique_ptr<CopyProgress> create(QWidget *) override { return std::make_unique<Progress>(*this); }
 
     QString title;
@@ -55,7 +50,7 @@ private:
         CopyProgressRecorder &m_r;
     };
 
-    CopyProgressService *m_previous;
+    SwappedIn<CopyProgressService> m_swap{*this};
 };
 
 } // namespace platform
