@@ -16,11 +16,7 @@ mkdir -p "$out"
 rm -f "$out"/callgrind.*
 
 make_startup_disk "$work/disk" "$build"
-display=$(free_display) || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb
 
 # profile NAME CMD...: dumps the counts once "painted yes" is in the state file.
 profile() {

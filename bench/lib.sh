@@ -29,6 +29,17 @@ free_display() {
   return 1
 }
 
+# start_xvfb [XVFB_OPTIONS...]: an Xvfb at 1920x1080 on a free display, waited for
+# until it takes clients; sets xvfb (its pid, for the caller to kill) and exports DISPLAY.
+start_xvfb() {
+  local display
+  display=$(free_display) || { echo "no free X display number" >&2; exit 1; }
+  Xvfb "$display" -screen 0 1920x1080x24 "$@" -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=$display
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
 # Call load_at_start first; machine_load then prints the one-minute load average at the
 # start and at the end of the run and the core count, and says plainly when the start was
 # above half a core per core (or the end, beyond the run's own core): timings stretched by

@@ -37,11 +37,7 @@ for variant in exact wincase; do
   } >> "$d/Discora.ini"
 done
 
-display=$(free_display) || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb
 
 # time_to_paint CMD: seconds from start to "painted yes" in the state file.
 time_to_paint() {

@@ -26,15 +26,9 @@ if [ -z "${NO_LARGE:-}" ]; then
     [ -s "$large" ] || "$build/bench/bench_viewer" --make "$large" 17320 11548
 fi
 
-display=""
-for n in $(seq 60 79); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1920x1080x24 -br -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+trap 'kill ${xvfb:-0} 2>/dev/null || true' EXIT
+# A black root window: the benchmark tells the picture from the empty screen.
+start_xvfb -br
 
-DISPLAY=$display "$build/bench/bench_viewer" "$pic" "$build/bin/Glimpo" "$rounds" $large
+"$build/bench/bench_viewer" "$pic" "$build/bin/Glimpo" "$rounds" $large
 machine_load
