@@ -522,7 +522,9 @@ void TestDisks::realProgramLeavesDiskOne()
     // Its window is up once its platform plugin is mapped.
     QTRY_VERIFY_WITH_TIMEOUT(readProc(QStringLiteral("/proc/") + pid + QStringLiteral("/maps")).contains("offscreen"),
                              30000);
-    QCOMPARE(usesOf(pid, disk1), QStringList{});
+    // It reads disk 1's Tarvik.ini while its window is built (the file is closed again); what
+    // must not stay is its program, folder, an open file or a mapping there.
+    QTRY_COMPARE_WITH_TIMEOUT(usesOf(pid, disk1), QStringList{}, 10000);
     QCOMPARE(QFile::symLinkTarget(QStringLiteral("/proc/") + pid + QStringLiteral("/cwd")), copy);
 
     // A quit signal, once it answers them, ends it, and its folder goes with it.
