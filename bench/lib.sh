@@ -31,10 +31,14 @@ free_display() {
 
 # start_xvfb [XVFB_OPTIONS...]: an Xvfb at 1920x1080 on a free display, waited for
 # until it takes clients; sets xvfb (its pid, for the caller to kill) and exports DISPLAY.
+# -noreset: a benchmark's program is the display's only client, and by default the server
+# resets whenever its last client leaves and compiles its keymap again for the next one
+# (some 50 ms, charged to whichever program starts next, and longer after one killed than
+# after one that quit). A desktop's display never resets while its session runs.
 start_xvfb() {
   local display
   display=$(free_display) || { echo "no free X display number" >&2; exit 1; }
-  Xvfb "$display" -screen 0 1920x1080x24 "$@" -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$display" -screen 0 1920x1080x24 -noreset "$@" -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   export DISPLAY=$display
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
