@@ -2,6 +2,7 @@
 #include "menu/Common.h"
 #include "menu/DiskCheck.h"
 #include "menu/Main.h"
+#include "menu/Preload.h"
 #include "menu/ShowText.h"
 #include "menu/StateFile.h"
 #include "platform/Fonts.h"
@@ -21,13 +22,16 @@ int main(int argc, char **argv)
         return discora::runDiskCheck(app.arguments().mid(2), platform::programFolder(), out);
     }
     const platform::FontConfigurationReader fontConfiguration;
+    // Read and decoded while Qt starts: the menu file and its background picture.
+    const auto preload = std::make_shared<discora::MenuPreload>(discora::configFileIn(platform::programFolder()));
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Discora"));
     platform::prepareProgram(platform::programIcon(QStringLiteral("discora")));
     const platform::FontDatabaseReader fonts(fontConfiguration);
-    const std::optional<discora::MenuStart> start = discora::startUp(platform::programFolder());
+    std::optional<discora::MenuStart> start = discora::startUp(platform::programFolder());
     if (!start)
         return 1;
+    start->preload = preload;
 
     discora::TfMain fMain(*start);
     discora::StateFile state(discora::StateFile::pathFromEnvironment());

@@ -4,6 +4,7 @@
 #include "menu/Commands.h"
 #include "menu/MenuAbout.h"
 #include "menu/Pictures.h"
+#include "menu/Preload.h"
 #include "menu/Sound.h"
 #include "platform/Fonts.h"
 #include "platform/GamepadInput.h"
@@ -184,9 +185,12 @@ void TfMain::applyLook(PaintedLabel &label, int points, const QString &font, con
 
 void TfMain::ReadConfig()
 {
-    const platform::IniFile ini(m_start.configFileName);
+    MenuPreload *preload = m_start.preload.get();
+    if (preload && preload->configFile() != m_start.configFileName)
+        preload = nullptr;
+    const platform::IniFile ini = preload ? preload->ini() : platform::IniFile(m_start.configFileName);
     m_cfg = readMainConfig(ini, m_start);
-    startBackground();
+    startBackground(preload);
     m_start.adjustFonts = m_cfg.adjustFonts;
     m_subtitleGap = m_start.screen.subtitleGap + m_cfg.subtitleOffset;
     setItemsGap(m_start.screen.itemsGap);

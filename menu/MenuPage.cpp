@@ -4,6 +4,7 @@
 #include "menu/Commands.h"
 #include "menu/Navigation.h"
 #include "menu/Pictures.h"
+#include "menu/Preload.h"
 #include "platform/Accessibility.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
@@ -243,13 +244,25 @@ void MenuPage::AddItemLabel(const QString &caption, int k)
     m_maxItemWidth = std::max(m_maxItemWidth, label->width());
 }
 
-void MenuPage::startBackground()
+QSize MenuPage::backgroundDrawnAt() const
+{
+    // Stretched, it is drawn at the screen's size in device pixels; otherwise at its own.
+    return page().expandBackground ? platform::screenPixelSize() : QSize();
+}
+
+void MenuPage::startBackground(MenuPreload *preload)
 {
     const PageConfig &c = page();
     if (c.backgroundImage.isEmpty() || m_background.valid())
         return;
-    // Stretched, it is drawn at the screen's size in device pixels; otherwise at its own.
-    const QSize drawnAt = c.expandBackground ? platform::screenPixelSize() : QSize();
+    const QSize drawnAt = backgroundDrawnAt();
+    if (preload) {
+        if (auto early = preload->takeBackground(c.backgroundImage, drawnAt)) {
+            m_background = std::move(*early);
+            m_backgroundPreloaded = true;
+            return;
+        }
+    }
     m_background = std::async(std::launch::async, [file = c.backgroundImage, drawnAt] {
         return suite::decodeImageFile(file, drawnAt);
     });
@@ -260,8 +273,12 @@ void MenuPage::loadBackground()
     const PageConfig &c = page();
     if (!c.backgroundImage.isEmpty()) {
         startBackground();
+        suite::ImageResult loaded = m_background.get();
+        if (m_backgroundPreloaded && loaded.picture.isNull())
+            // Read again under the name the menu file gives, which its message shows.
+            loaded = suite::decodeImageFile(c.backgroundImage, backgroundDrawnAt());
         QImage picture;
-        suite::showImageError(m_background.get(), picture);
+        suite::showImageError(std::move(loaded), picture);
         m_imgBackground->setPicture(std::move(picture));
         m_imgBackground->setVisible(true);
     }

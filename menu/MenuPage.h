@@ -147,7 +147,8 @@ protected:
 
     // Starts decoding the background picture on a worker thread, so that it is ready
     // by the time the page's labels are built; call it as soon as the page is read.
-    void startBackground();
+    // A decode of that file at that size the preload started already is taken over.
+    void startBackground(MenuPreload *preload = nullptr);
     // The background picture and how it fills the window; its error box, if any, is
     // shown here, on the application's thread.
     void loadBackground();
@@ -203,7 +204,10 @@ private:
     QStringList m_fontFiles;
 
     PaintedPicture *m_imgBackground = nullptr;
+    QSize backgroundDrawnAt() const;
+
     std::future<suite::ImageResult> m_background;
+    bool m_backgroundPreloaded = false;
     QList<PaintedLabel *> m_items{nullptr};     // index 0 unused
     QList<PaintedPicture *> m_bullets{nullptr}; // index 0 unused; null where none
     std::array<TOutlineLabels, kMaxItems + 1> m_outlines{};
