@@ -39,20 +39,10 @@ done
 
 start_xvfb
 
-# time_to_paint CMD: seconds from start to "painted yes" in the state file.
+# time_to_paint CMD: microseconds from start to "painted yes" in the state file. The
+# timer waits on inotify: a shell loop polling the file would take a core of its own.
 time_to_paint() {
-  local state="$work/state" t0 t1 pid
-  rm -f "$state"
-  t0=$(date +%s%N)
-  DISCORA_STATE_FILE="$state" SDL_AUDIODRIVER=dummy "$@" >/dev/null 2>&1 &
-  pid=$!
-  until grep -q 'painted yes' "$state" 2>/dev/null; do
-    kill -0 $pid 2>/dev/null || { echo "process ended early" >&2; return 1; }
-    sleep 0.002
-  done
-  t1=$(date +%s%N)
-  kill $pid; wait $pid 2>/dev/null || true
-  echo $(( (t1 - t0) / 1000 ))
+  SDL_AUDIODRIVER=dummy "$build/bench/bench_timetopaint" "$@" 2>/dev/null
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
