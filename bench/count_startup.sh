@@ -6,6 +6,7 @@
 #   bench/count_startup.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+in_session_bus "$0" "$@"
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
 out=${2:-$build/startup-profile}

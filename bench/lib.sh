@@ -44,6 +44,17 @@ start_xvfb() {
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
+# in_session_bus "$0" "$@" (first thing in a benchmark): runs the benchmark again inside
+# a D-Bus session of its own when it has none, as every desktop session has. Without a
+# bus, Qt's screen-reader bridge has each program look for one by starting dbus-launch,
+# a fork of the whole process whose copy-on-write faults the program then pays.
+in_session_bus() {
+  if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+    # The bus says on stderr that it may not raise its file limit: nothing to read.
+    exec dbus-run-session -- bash "$@" 2> >(grep -v 'Failed to set fd limit' >&2)
+  fi
+}
+
 # Call load_at_start first; machine_load then prints the one-minute load average at the
 # start and at the end of the run and the core count, and says plainly when the start was
 # above half a core per core (or the end, beyond the run's own core): timings stretched by

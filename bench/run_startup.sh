@@ -8,6 +8,7 @@
 #   bench/run_startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+in_session_bus "$0" "$@"
 load_at_start
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}

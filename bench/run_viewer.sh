@@ -4,6 +4,7 @@
 # Usage: bench/run_viewer.sh [rounds]   (BUILD_DIR defaults to build/)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+in_session_bus "$0" "$@"
 load_at_start
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
