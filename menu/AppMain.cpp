@@ -22,9 +22,10 @@ int main(int argc, char **argv)
         return discora::runDiskCheck(app.arguments().mid(2), platform::programFolder(), out);
     }
     const platform::FontConfigurationReader fontConfiguration;
-    // Read and decoded while Qt starts: the menu file and its background picture.
-    const auto preload = std::make_shared<discora::MenuPreload>(discora::configFileIn(platform::programFolder()));
     QApplication app(argc, argv);
+    // The menu file read and its background decoding from here on, while the window is
+    // built. Not before Qt is up: the display answers Qt's set-up from the same two cores.
+    const auto preload = std::make_shared<discora::MenuPreload>(discora::configFileIn(platform::programFolder()));
     app.setApplicationName(QStringLiteral("Discora"));
     platform::prepareProgram(platform::programIcon(QStringLiteral("discora")));
     const platform::FontDatabaseReader fonts(fontConfiguration);

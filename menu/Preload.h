@@ -15,15 +15,15 @@
 namespace discora {
 
 // The disk's menu file, read, and the main page's background picture, decoded on a
-// worker, both started before Qt is up: the decode then overlaps Qt's own start-up
-// instead of holding up the page after it.
+// worker, both started as soon as Qt is up: the decode then overlaps the building of
+// the window instead of holding it up.
 class MenuPreload
 {
 public:
     // configFile as menuStartFor names it. screenPixels tells the screen's size in
     // device pixels, asked only for a stretched background (empty when unknown: the
     // page then decodes it itself).
-    explicit MenuPreload(const QString &configFile, QSize (*screenPixels)() = platform::xDisplayPixels);
+    explicit MenuPreload(const QString &configFile, QSize (*screenPixels)() = platform::screenPixelSize);
     // Stops a decode nobody took at its next row rather than waiting for it.
     ~MenuPreload();
     MenuPreload(const MenuPreload &) = delete;
