@@ -58,6 +58,18 @@ QImage drawSpeaker(bool crossed)
     return img;
 }
 
+// The captions' faces, as the file gives them.
+QFont lookFont(int points, const QString &family, const FontStyle &style)
+{
+    return PaintedLabel::fontSpec(family, points, style.bold, style.italic);
+}
+QFont titleFont(const MainConfig &c) { return lookFont(c.titleSize, c.titleFont, c.titleStyle); }
+QFont subtitleFont(const MainConfig &c) { return lookFont(c.subtitleSize, c.titleFont, c.titleStyle); }
+QFont additionalFont(const MainConfig &c) { return lookFont(c.additionalSize, c.itemsFont, c.additionalStyle); }
+QFont exitFont(const MainConfig &c) { return lookFont(c.exitSize, c.itemsFont, c.exitStyle); }
+QFont aboutFont() { return PaintedLabel::fontSpec(QStringLiteral("DejaVu Sans"), 12, true, false); }
+QFont panelFont(const QString &family) { return PaintedLabel::fontSpec(family, 10, true, false); }
+
 } // namespace
 
 QImage TfMain::soundPicture() { return drawSpeaker(false); }
@@ -85,6 +97,9 @@ void TfMain::FormCreate()
     });
 
     checkConfigFile(m_start.configFileName);
+    // Read before the controls are made, so each caption is measured in its own face
+    // only (measuring loads a face: the inherited one would be loaded for nothing).
+    readConfigFile();
 
     // The form's controls, bottom first.
     setClickAction(*addBackground(), [this] { imgBackgroundClick(); });
@@ -92,17 +107,16 @@ void TfMain::FormCreate()
     m_imgTitle->resize(100, 125); // kept when its picture fails to load
     m_imgTitle->setAutoSize(true);
     followFormMouseMove(*m_imgTitle);
-    addFirstItemLabel();
-    m_lblExit = newLabel(-1, QString());
+    addFirstItemLabel(itemFont());
+    m_lblExit = newLabel(-1, QString(), exitFont(m_cfg));
     m_lblExit->setAlignment(Qt::AlignRight);
-    m_lblSubtitle = newLabel(0, QString());
-    m_lblTitle = newLabel(0, QString());
+    m_lblSubtitle = newLabel(0, QString(), subtitleFont(m_cfg));
+    m_lblTitle = newLabel(0, QString(), titleFont(m_cfg));
     // Moving over the title leaves the highlight where it is.
     clearMoveAction(*m_lblSubtitle);
     clearMoveAction(*m_lblTitle);
-    m_lblAdditional = newLabel(0, QString());
-    m_lblAbout = newLabel(-1, QStringLiteral("?"));
-    m_lblAbout->setFontSpec(QStringLiteral("DejaVu Sans"), 12, true, false);
+    m_lblAdditional = newLabel(0, QString(), additionalFont(m_cfg));
+    m_lblAbout = newLabel(-1, QStringLiteral("?"), aboutFont());
     addFirstBullet();
     m_imgSound = newPicture(0);
     m_imgNoSound = newPicture(0);
@@ -124,13 +138,12 @@ void TfMain::FormCreate()
     m_pnlAbout->setMouseTracking(true);
     m_pnlAbout->resize(150, 56);
     m_pnlAbout->setVisible(false);
-    const QString panelFont = platform::screenFontInstalled(QStringLiteral("Arial"))
-                                  ? QStringLiteral("Arial") : QStringLiteral("MS Sans Serif");
+    const QFont panelFace = panelFont(platform::screenFontInstalled(QStringLiteral("Arial"))
+                                          ? QStringLiteral("Arial") : QStringLiteral("MS Sans Serif"));
     auto panelLabel = [&](int top, const QString &caption) {
-        auto *label = new PaintedLabel(m_pnlAbout, caption);
+        auto *label = new PaintedLabel(m_pnlAbout, caption, panelFace);
         PrepareLabel(*label);
         label->setTag(-1);
-        label->setFontSpec(panelFont, 10, true, false);
         label->move(10, top);
         label->setCursor(Qt::PointingHandCursor);
         followLabelMouseMove(*label);
@@ -177,13 +190,13 @@ bool TfMain::eventFilter(QObject *watched, QEvent *event)
     return handled;
 }
 
-void TfMain::applyLook(PaintedLabel &label, int points, const QString &font, const FontStyle &style, TColor colour)
+void TfMain::applyLook(PaintedLabel &label, const QFont &font, TColor colour)
 {
-    label.setFontSpec(font, points, style.bold, style.italic);
+    label.setFont(font); // nothing to measure again when the label has it already
     label.setFontColour(colour);
 }
 
-void TfMain::ReadConfig()
+void TfMain::readConfigFile()
 {
     MenuPreload *preload = m_start.preload.get();
     if (preload && preload->configFile() != m_start.configFileName)
@@ -192,20 +205,24 @@ void TfMain::ReadConfig()
     m_cfg = readMainConfig(ini, m_start);
     startBackground(preload);
     m_start.adjustFonts = m_cfg.adjustFonts;
+    // Before any caption is measured: a face from the disk's own file.
+    registerFontFile(m_cfg.itemsFontFile);
+    registerFontFile(m_cfg.titleFontFile);
+    registerFontFile(m_cfg.textFontFile);
+}
+
+void TfMain::ReadConfig()
+{
     m_subtitleGap = m_start.screen.subtitleGap + m_cfg.subtitleOffset;
     setItemsGap(m_start.screen.itemsGap);
     m_sound->setSoundFile(m_cfg.soundFile);
     if (!m_cfg.soundFile.isEmpty())
         platform::preloadSdlMixer();
 
-    registerFontFile(m_cfg.itemsFontFile);
-    registerFontFile(m_cfg.titleFontFile);
-    registerFontFile(m_cfg.textFontFile);
-
-    applyLook(*m_lblTitle, m_cfg.titleSize, m_cfg.titleFont, m_cfg.titleStyle, m_cfg.titleColour);
-    applyLook(*m_lblSubtitle, m_cfg.subtitleSize, m_cfg.titleFont, m_cfg.titleStyle, m_cfg.subtitleColour);
-    applyLook(*m_lblAdditional, m_cfg.additionalSize, m_cfg.itemsFont, m_cfg.additionalStyle, m_cfg.itemsColour);
-    applyLook(*m_lblExit, m_cfg.exitSize, m_cfg.itemsFont, m_cfg.exitStyle, m_cfg.specialColour);
+    applyLook(*m_lblTitle, titleFont(m_cfg), m_cfg.titleColour);
+    applyLook(*m_lblSubtitle, subtitleFont(m_cfg), m_cfg.subtitleColour);
+    applyLook(*m_lblAdditional, additionalFont(m_cfg), m_cfg.itemsColour);
+    applyLook(*m_lblExit, exitFont(m_cfg), m_cfg.specialColour);
     for (PaintedLabel *l : {m_lblAbout, m_lblInformation, m_lblAboutProgram})
         l->setFontColour(m_cfg.specialColour);
     setBackColour(m_cfg.backColour);

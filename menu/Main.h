@@ -94,9 +94,11 @@ protected:
 
 private:
     void FormCreate();
+    // The file's settings, the background's decoding started and the file's faces added.
+    void readConfigFile();
     void ReadConfig();
     void tintSoundPictures(TColor ink);
-    void applyLook(PaintedLabel &label, int points, const QString &font, const FontStyle &style, TColor colour);
+    void applyLook(PaintedLabel &label, const QFont &font, TColor colour);
 
     MenuStart m_start;
     MainConfig m_cfg;

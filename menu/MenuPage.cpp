@@ -18,7 +18,6 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 namespace discora {
 
@@ -52,9 +51,8 @@ MenuPage::MenuPage(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     m_canvas = new Canvas(m_scroll, [this] { FormMouseMove(); });
     m_scroll->setWidget(m_canvas);
     m_canvas->installEventFilter(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scroll);
+    // Sized by hand (resizeEvent), not by a layout: a layout asks the scroll area for
+    // its size hint, which loads the default face, a face no caption is shown in.
     setBackColour(0);
     describePageFrame(*this);
 }
@@ -124,6 +122,12 @@ bool MenuPage::checkConfigFile(const QString &path)
 PaintedLabel *MenuPage::addFirstItemLabel()
 {
     m_items = {nullptr, newLabel(1, QString())};
+    return m_items[1];
+}
+
+PaintedLabel *MenuPage::addFirstItemLabel(const QFont &font)
+{
+    m_items = {nullptr, newLabel(1, QString(), font)};
     return m_items[1];
 }
 
@@ -437,6 +441,7 @@ void MenuPage::FormMouseMove()
 void MenuPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
     m_canvas->resize(width(), std::max(height(), m_canvas->height()));
     FormResize();
     emit changed();

@@ -81,8 +81,10 @@ protected:
     PaintedLabel *newLabel(int tag, const QString &caption);
     PaintedLabel *newLabel(int tag, const QString &caption, const QFont &font);
     PaintedPicture *newPicture(int tag);
-    // The designed controls of item 1: its label and its bullet picture.
+    // The designed controls of item 1: its label (in font, when the page knows it
+    // already) and its bullet picture.
     PaintedLabel *addFirstItemLabel();
+    PaintedLabel *addFirstItemLabel(const QFont &font);
     PaintedPicture *addFirstBullet();
     // The background picture: centred, hidden until a picture is loaded.
     PaintedPicture *addBackground();
