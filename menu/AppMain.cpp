@@ -2,7 +2,6 @@
 #include "menu/Common.h"
 #include "menu/DiskCheck.h"
 #include "menu/Main.h"
-#include "menu/Preload.h"
 #include "menu/ShowText.h"
 #include "menu/StateFile.h"
 #include "platform/Fonts.h"
@@ -23,16 +22,12 @@ int main(int argc, char **argv)
     }
     const platform::FontConfigurationReader fontConfiguration;
     QApplication app(argc, argv);
-    // The menu file read and its background decoding from here on, while the window is
-    // built. Not before Qt is up: the display answers Qt's set-up from the same two cores.
-    const auto preload = std::make_shared<discora::MenuPreload>(discora::configFileIn(platform::programFolder()));
     app.setApplicationName(QStringLiteral("Discora"));
     platform::prepareProgram(platform::programIcon(QStringLiteral("discora")));
     const platform::FontDatabaseReader fonts(fontConfiguration);
-    std::optional<discora::MenuStart> start = discora::startUp(platform::programFolder());
+    const std::optional<discora::MenuStart> start = discora::startUp(platform::programFolder());
     if (!start)
         return 1;
-    start->preload = preload;
 
     discora::TfMain fMain(*start);
     discora::StateFile state(discora::StateFile::pathFromEnvironment());

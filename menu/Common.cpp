@@ -32,16 +32,11 @@ QString withSlash(QString folder)
 }
 }
 
-QString configFileIn(const QString &programFolder)
-{
-    // "DISCORA.INI" on a disk copied from Windows.
-    return platform::diskPath(withSlash(programFolder) + ini::kFileName);
-}
-
 MenuStart menuStartFor(const QString &programFolder, int screenWidth)
 {
     MenuStart start;
-    start.configFileName = configFileIn(programFolder);
+    // "DISCORA.INI" on a disk copied from Windows.
+    start.configFileName = platform::diskPath(withSlash(programFolder) + ini::kFileName);
     start.screen = profileForWidth(screenWidth);
     return start;
 }

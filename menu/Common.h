@@ -3,12 +3,9 @@
 
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 namespace discora {
-
-class MenuPreload;
 
 using platform::TColor;
 
@@ -30,12 +27,7 @@ struct MenuStart
     // "Adjust font size to screen resolution": off until the main window has read it,
     // so the main window's own built-in sizes are never scaled but an album's are.
     bool adjustFonts = false;
-    // The menu file and background read ahead, when the program started them.
-    std::shared_ptr<MenuPreload> preload;
 };
-
-// "Discora.ini" in the program's folder, spelt as the disk spells it.
-QString configFileIn(const QString &programFolder);
 
 // The start-up value for a program in this folder on a screen this wide.
 MenuStart menuStartFor(const QString &programFolder, int screenWidth);

@@ -139,12 +139,6 @@ void readPageItems(const IniFile &ini, const PageSections &s, const MenuStart &s
 
 } // namespace
 
-BackgroundChoice readMainBackground(const IniFile &ini)
-{
-    const PageSections sections{std::nullopt, kTitleFontBold, true};
-    return {readText(ini, sections.images(), kBackgroundImage), readFlag(ini, sections.look(), kExpandBackgroundImage)};
-}
-
 MainConfig readMainConfig(const IniFile &ini, const MenuStart &start)
 {
     MainConfig c;

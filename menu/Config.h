@@ -93,14 +93,6 @@ struct AlbumConfig : PageConfig
 // is scaled by it, the built-in sizes by start.adjustFonts.
 MainConfig readMainConfig(const platform::IniFile &ini, const MenuStart &start);
 
-// The main window's background picture as readMainConfig reads it.
-struct BackgroundChoice
-{
-    QString file;
-    bool stretched = false;
-};
-BackgroundChoice readMainBackground(const platform::IniFile &ini);
-
 // Reads the four sections of album n. Font-size defaults pass through AdjustFontSize
 // as well as the sizes read, so with adjustFonts on an absent size is scaled twice.
 AlbumConfig readAlbumConfig(const platform::IniFile &ini, int n, const MenuStart &start);

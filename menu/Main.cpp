@@ -4,7 +4,6 @@
 #include "menu/Commands.h"
 #include "menu/MenuAbout.h"
 #include "menu/Pictures.h"
-#include "menu/Preload.h"
 #include "menu/Sound.h"
 #include "platform/Fonts.h"
 #include "platform/GamepadInput.h"
@@ -59,10 +58,6 @@ QImage drawSpeaker(bool crossed)
 }
 
 // The captions' faces, as the file gives them.
-QFont lookFont(int points, const QString &family, const FontStyle &style)
-{
-    return PaintedLabel::fontSpec(family, points, style.bold, style.italic);
-}
 QFont titleFont(const MainConfig &c) { return lookFont(c.titleSize, c.titleFont, c.titleStyle); }
 QFont subtitleFont(const MainConfig &c) { return lookFont(c.subtitleSize, c.titleFont, c.titleStyle); }
 QFont additionalFont(const MainConfig &c) { return lookFont(c.additionalSize, c.itemsFont, c.additionalStyle); }
@@ -198,12 +193,9 @@ void TfMain::applyLook(PaintedLabel &label, const QFont &font, TColor colour)
 
 void TfMain::readConfigFile()
 {
-    MenuPreload *preload = m_start.preload.get();
-    if (preload && preload->configFile() != m_start.configFileName)
-        preload = nullptr;
-    const platform::IniFile ini = preload ? preload->ini() : platform::IniFile(m_start.configFileName);
+    const platform::IniFile ini(m_start.configFileName);
     m_cfg = readMainConfig(ini, m_start);
-    startBackground(preload);
+    startBackground();
     m_start.adjustFonts = m_cfg.adjustFonts;
     // Before any caption is measured: a face from the disk's own file.
     registerFontFile(m_cfg.itemsFontFile);

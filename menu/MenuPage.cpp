@@ -4,7 +4,6 @@
 #include "menu/Commands.h"
 #include "menu/Navigation.h"
 #include "menu/Pictures.h"
-#include "menu/Preload.h"
 #include "platform/Accessibility.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
@@ -200,10 +199,15 @@ void MenuPage::makeCaptionOnly(PaintedLabel &label, TColor colour)
     label.unsetCursor();
 }
 
+QFont lookFont(int points, const QString &family, const FontStyle &style)
+{
+    return PaintedLabel::fontSpec(family, points, style.bold, style.italic);
+}
+
 QFont MenuPage::itemFont() const
 {
     const PageConfig &c = page();
-    return PaintedLabel::fontSpec(c.itemsFont, c.itemsSize, c.itemsStyle.bold, c.itemsStyle.italic);
+    return lookFont(c.itemsSize, c.itemsFont, c.itemsStyle);
 }
 
 QString MenuPage::itemCaption(int k, const QString &caption) const
@@ -248,25 +252,13 @@ void MenuPage::AddItemLabel(const QString &caption, int k)
     m_maxItemWidth = std::max(m_maxItemWidth, label->width());
 }
 
-QSize MenuPage::backgroundDrawnAt() const
-{
-    // Stretched, it is drawn at the screen's size in device pixels; otherwise at its own.
-    return page().expandBackground ? platform::screenPixelSize() : QSize();
-}
-
-void MenuPage::startBackground(MenuPreload *preload)
+void MenuPage::startBackground()
 {
     const PageConfig &c = page();
     if (c.backgroundImage.isEmpty() || m_background.valid())
         return;
-    const QSize drawnAt = backgroundDrawnAt();
-    if (preload) {
-        if (auto early = preload->takeBackground(c.backgroundImage, drawnAt)) {
-            m_background = std::move(*early);
-            m_backgroundPreloaded = true;
-            return;
-        }
-    }
+    // Stretched, it is drawn at the screen's size in device pixels; otherwise at its own.
+    const QSize drawnAt = c.expandBackground ? platform::screenPixelSize() : QSize();
     m_background = std::async(std::launch::async, [file = c.backgroundImage, drawnAt] {
         return suite::decodeImageFile(file, drawnAt);
     });
@@ -277,12 +269,8 @@ void MenuPage::loadBackground()
     const PageConfig &c = page();
     if (!c.backgroundImage.isEmpty()) {
         startBackground();
-        suite::ImageResult loaded = m_background.get();
-        if (m_backgroundPreloaded && loaded.picture.isNull())
-            // Read again under the name the menu file gives, which its message shows.
-            loaded = suite::decodeImageFile(c.backgroundImage, backgroundDrawnAt());
         QImage picture;
-        suite::showImageError(std::move(loaded), picture);
+        suite::showImageError(m_background.get(), picture);
         m_imgBackground->setPicture(std::move(picture));
         m_imgBackground->setVisible(true);
     }

@@ -21,6 +21,9 @@ namespace discora {
 
 using platform::PaintedPicture;
 
+// A caption's face: size in points, family and style as the menu file gives them.
+QFont lookFont(int points, const QString &family, const FontStyle &style);
+
 // What the main window and the album windows have in common: a borderless page that
 // covers the primary screen, its controls on a canvas that scrolls when rows run past
 // the lower edge, a background picture, a column of items with their bullets and
@@ -149,8 +152,7 @@ protected:
 
     // Starts decoding the background picture on a worker thread, so that it is ready
     // by the time the page's labels are built; call it as soon as the page is read.
-    // A decode of that file at that size the preload started already is taken over.
-    void startBackground(MenuPreload *preload = nullptr);
+    void startBackground();
     // The background picture and how it fills the window; its error box, if any, is
     // shown here, on the application's thread.
     void loadBackground();
@@ -206,10 +208,7 @@ private:
     QStringList m_fontFiles;
 
     PaintedPicture *m_imgBackground = nullptr;
-    QSize backgroundDrawnAt() const;
-
     std::future<suite::ImageResult> m_background;
-    bool m_backgroundPreloaded = false;
     QList<PaintedLabel *> m_items{nullptr};     // index 0 unused
     QList<PaintedPicture *> m_bullets{nullptr}; // index 0 unused; null where none
     std::array<TOutlineLabels, kMaxItems + 1> m_outlines{};

@@ -14,10 +14,6 @@ QRect screenGeometry();
 // picture drawn over the whole screen needs to be sharp on a high-density screen).
 QSize screenPixelSize();
 
-// The X display's first screen in pixels, read from the display directly, so it can be
-// asked before Qt is up; empty where Qt will not use X or no display answers.
-QSize xDisplayPixels();
-
 // The seam for the screen's geometry. The default asks the primary QScreen; tests swap
 // in a fixed size (ScreenOverride).
 class ScreenService

@@ -1,7 +1,11 @@
 #include "viewer/PictureLoad.h"
 
-#include "platform/Screen.h"
 #include "viewer/CommandLine.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace glimpo {
 
@@ -63,6 +67,33 @@ PictureLoad::Result PictureLoad::take()
     return std::exchange(m_result, {});
 }
 
+namespace {
+
+// The X display's first screen in pixels, or an empty size where Qt will not use X.
+QSize xDisplayPixels()
+{
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0)
+        return {};
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return {};
+    int screenNumber = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
+    QSize size;
+    if (!xcb_connection_has_error(connection)) {
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (int i = 0; it.rem && i < screenNumber; ++i)
+            xcb_screen_next(&it);
+        if (it.rem)
+            size = QSize(it.data->width_in_pixels, it.data->height_in_pixels);
+    }
+    xcb_disconnect(connection);
+    return size;
+}
+
+} // namespace
+
 std::unique_ptr<PictureLoad> startEarly(const QStringList &arguments, ImageLoader loader)
 {
     if (hasNoArguments(arguments))
@@ -70,7 +101,7 @@ std::unique_ptr<PictureLoad> startEarly(const QStringList &arguments, ImageLoade
     const ViewerArguments args = parseArguments(arguments);
     if (args.files.isEmpty())
         return nullptr;
-    const QSize target = args.center ? QSize() : platform::xDisplayPixels();
+    const QSize target = args.center ? QSize() : xDisplayPixels();
     if (!args.center && target.isEmpty())
         return nullptr;
     return std::make_unique<PictureLoad>(args.files, target, std::move(loader));

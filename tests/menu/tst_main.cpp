@@ -53,6 +53,7 @@ private slots:
     void scrollRangeCoversBullets();
     void bulletsFollowTheirItems();
     void stateFileFollowsThePage();
+    void damagedBackgroundNamedAsTheFileNamesIt();
 };
 
 void TestMain::buildsItemsAndCaptions()
@@ -369,6 +370,22 @@ void TestMain::stateFileFollowsThePage()
     w.imgSoundClick();
     QVERIFY(content().contains(QStringLiteral("sound off stopped")));
     QVERIFY(content().contains(QStringLiteral("picture nosound")));
+}
+
+void TestMain::damagedBackgroundNamedAsTheFileNamesIt()
+{
+    // Read before the controls are made, decoded meanwhile: the box still names the file
+    // as the menu file does.
+    MenuFolder folder("[images]\nBackground image=Back.JPG\n");
+    QFile damaged(folder.path("back.jpg"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\xFF\xD8\xFF\xE0 not a picture");
+    damaged.close();
+    platform::MessageRecorder boxes;
+    platform::ScreenOverride screen(1024, 768);
+    TfMain w(folder.start());
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].text, QStringLiteral("Error loading Back.JPG"));
 }
 
 QTEST_MAIN(TestMain)
