@@ -24,19 +24,21 @@ pass "menu shows its items and plays its sound"
 
 # A picture item goes to the player, Glimpo; Escape returns.
 click_label "Sunset (full screen)"
-wait_window Glimpo >/dev/null || fail "Glimpo did not open the picture"
+viewer=$(wait_window Glimpo) || fail "Glimpo did not open the picture"
 wait_state 'sound on stopped' 5 || fail "the sound did not stop for the player"
 wait_pixel_not 640 400 000000 || fail "Glimpo shows no picture"
+wait_focus "$viewer" || fail "Glimpo did not take the focus"
 key Escape
 wait_gone Glimpo || fail "Escape did not close Glimpo"
 pass "picture item opens Glimpo and Escape returns"
 
 # The album opens full screen; Escape closes it.
 click_label "Picture album"
-wait_window 'Pictures ' >/dev/null || fail "the album did not open"
+album=$(wait_window 'Pictures ') || fail "the album did not open"
 wait_state 'window 0 0 1280 800 Pictures' || fail "the album did not lay itself out"
 shot "$SUITE_BUILD_DIR/e2e-album.png"
 grep -q -F ' Sunset' "$E2E_STATE" || fail "the album shows no items"
+wait_focus "$album" || fail "the album did not take the focus"
 key Escape
 wait_gone 'Pictures ' || fail "Escape did not close the album"
 pass "album opens and Escape closes it"
@@ -44,8 +46,9 @@ pass "album opens and Escape closes it"
 # A text item opens the text window.
 wait_state "window 0 0 1280 800 $title" || fail "the menu did not come back"
 click_label "Read me"
-wait_window readme >/dev/null || fail "the text window did not open"
+text=$(wait_window readme) || fail "the text window did not open"
 shot "$SUITE_BUILD_DIR/e2e-text.png"
+wait_focus "$text" || fail "the text window did not take the focus"
 key Escape
 wait_gone readme || fail "Escape did not close the text window"
 pass "text item opens the text window"
@@ -64,7 +67,9 @@ pass "sound switch stops and restarts playback"
 
 # A program that is missing is reported, and the menu carries on.
 click_label "A program that is missing"
-wait_window Error >/dev/null || fail "no error box for a missing program"
+box=$(wait_window Error) || fail "no error box for a missing program"
+# The key goes where the focus is: to the box only once it has it.
+wait_focus "$box" || fail "the error box did not take the focus"
 key Return
 wait_gone Error || fail "the error box did not close"
 kill -0 "$menu" || fail "the menu ended after the error"
