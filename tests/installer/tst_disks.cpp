@@ -524,7 +524,9 @@ void TestDisks::realProgramLeavesDiskOne()
                              30000);
     // It reads disk 1's Tarvik.ini while its window is built (the file is closed again); what
     // must not stay is its program, folder, an open file or a mapping there.
-    QTRY_COMPARE_WITH_TIMEOUT(usesOf(pid, disk1), QStringList{}, 10000);
+    // As long as the other waits here (a sanitised build beside other tests is slow); a
+    // failure names what stayed.
+    QTRY_VERIFY2_WITH_TIMEOUT(usesOf(pid, disk1).isEmpty(), qPrintable(usesOf(pid, disk1).join(u"; ")), 30000);
     QCOMPARE(QFile::symLinkTarget(QStringLiteral("/proc/") + pid + QStringLiteral("/cwd")), copy);
 
     // A quit signal, once it answers them, ends it, and its folder goes with it.
