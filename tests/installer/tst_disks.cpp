@@ -13,7 +13,9 @@
 #include "tests/support/CopyProgressRecorder.h"
 #include "tests/support/MessageRecorder.h"
 
+#include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -523,10 +525,20 @@ void TestDisks::realProgramLeavesDiskOne()
     QTRY_VERIFY_WITH_TIMEOUT(readProc(QStringLiteral("/proc/") + pid + QStringLiteral("/maps")).contains("offscreen"),
                              30000);
     // It reads disk 1's Tarvik.ini while its window is built (the file is closed again); what
-    // must not stay is its program, folder, an open file or a mapping there.
-    // As long as the other waits here (a sanitised build beside other tests is slow); a
-    // failure names what stayed.
-    QTRY_VERIFY2_WITH_TIMEOUT(usesOf(pid, disk1).isEmpty(), qPrintable(usesOf(pid, disk1).join(u"; ")), 30000);
+    // must not stay is its program, folder, an open file or a mapping there. That read may
+    // come after a first look finds nothing, so nothing must be found for two seconds running.
+    QStringList stayed;
+    QElapsedTimer clear;
+    for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QTest::qWait(100)) {
+        stayed = usesOf(pid, disk1);
+        if (!stayed.isEmpty())
+            clear.invalidate();
+        else if (!clear.isValid())
+            clear.start();
+        else if (clear.elapsed() >= 2000)
+            break;
+    }
+    QVERIFY2(stayed.isEmpty() && clear.isValid() && clear.elapsed() >= 2000, qPrintable(stayed.join(u"; ")));
     QCOMPARE(QFile::symLinkTarget(QStringLiteral("/proc/") + pid + QStringLiteral("/cwd")), copy);
 
     // A quit signal, once it answers them, ends it, and its folder goes with it.
