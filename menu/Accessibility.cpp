@@ -92,7 +92,10 @@ void describePageFrame(MenuPage &page)
     platform::setAccessibleTraits(page, std::move(window));
     QWidget *canvas = page.canvas();
     AccessibleTraits traits;
-    traits.children = [canvas] { return readingOrder(canvas); };
+    traits.children = [&page, canvas] {
+        page.completeRows(); // the rows below the first screen are read too
+        return readingOrder(canvas);
+    };
     platform::setAccessibleTraits(*canvas, std::move(traits));
 }
 
@@ -104,8 +107,17 @@ void describePage(MenuPage &page, const QStringList &files, bool albumRefs)
     for (QObject *o : canvas->children())
         if (qobject_cast<platform::PaintedPicture *>(o) || qobject_cast<platform::PaintedOutline *>(o))
             platform::hideFromAssistiveTools(*static_cast<QWidget *>(o));
-    for (int k = 1; page.lblItem(k); ++k)
-        describeItem(*page.lblItem(k), files.value(k), albumRefs);
+    auto describeRows = [&page, files, albumRefs](int first, int last) {
+        for (int k = first; k <= last; ++k) {
+            if (PaintedPicture *bullet = page.imgBullet(k))
+                platform::hideFromAssistiveTools(*bullet);
+            if (PaintedOutline *copies = page.outline(k).copies)
+                platform::hideFromAssistiveTools(*copies);
+            describeItem(*page.lblItem(k), files.value(k), albumRefs);
+        }
+    };
+    describeRows(1, page.rowsBuilt());
+    QObject::connect(&page, &MenuPage::rowsAdded, &page, describeRows);
 }
 
 void describeMainWindow(TfMain &window)

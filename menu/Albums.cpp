@@ -82,6 +82,7 @@ void TfAlbums::FormResize()
     in.showTitle = m_cfg.showTitle;
     const AlbumLayout out = layoutAlbumWindow(in);
     setItemsGap(out.itemsGap);
+    buildVisibleRows(out.rows);
 
     m_lblTitle->move(out.title);
     if (!out.titleVisible)

@@ -294,6 +294,7 @@ void TfMain::FormResize()
 
     const MainLayout out = layoutMainWindow(in);
     setItemsGap(out.itemsGap);
+    buildVisibleRows(out.rows);
 
     m_lblAbout->move(out.about);
     m_imgSound->move(out.sound);

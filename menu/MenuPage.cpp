@@ -37,6 +37,12 @@ protected:
 private:
     std::function<void()> m_onMove;
 };
+
+// An item's own bullet file is used only when it exists; no message otherwise.
+bool ownBulletFile(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(platform::diskPath(path)).isFile();
+}
 }
 
 MenuPage::MenuPage(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -217,13 +223,18 @@ QString MenuPage::itemCaption(int k, const QString &caption) const
 
 void MenuPage::setUpItem(PaintedLabel &label, int k, const QString &caption)
 {
-    const PageConfig &c = page();
     label.setFont(itemFont());
+    reactAsItem(label, k);
+    label.setText(itemCaption(k, caption));
+}
+
+void MenuPage::reactAsItem(PaintedLabel &label, int k)
+{
+    const PageConfig &c = page();
     if (!c.files.value(k).isEmpty())
         makeClickable(label, itemClickAction(label), c.itemsColour);
     else
         makeCaptionOnly(label, c.specialColour);
-    label.setText(itemCaption(k, caption));
 }
 
 void MenuPage::outlineItem(int k)
@@ -237,19 +248,187 @@ void MenuPage::outlineItem(int k)
 
 void MenuPage::addItemRows()
 {
+    const int n = page().itemCount;
+    m_items.resize(std::max(n, 1) + 1);
+    m_bullets.resize(std::max(n, 1) + 1);
+    m_rowCaptions.resize(n + 1);
+    m_rowSizes.resize(n + 1);
+    // In the face the labels will have: the item face completed from the canvas's.
+    const QFont font = itemFont().resolve(m_canvas->font());
     m_maxItemWidth = m_items[1]->width();
-    for (int k = 2; k <= page().itemCount; ++k)
-        AddItemLabel(page().captions.value(k), k);
+    for (int k = 2; k <= n; ++k) {
+        m_rowCaptions[k] = itemCaption(k, page().captions.value(k));
+        m_rowSizes[k] = PaintedLabel::textSize(font, m_rowCaptions[k], false);
+        m_maxItemWidth = std::max(m_maxItemWidth, m_rowSizes[k].width());
+    }
 }
 
-void MenuPage::AddItemLabel(const QString &caption, int k)
+QString MenuPage::rowText(int k) const
 {
-    // Made in its final font and caption, so setting it up measures nothing again.
-    PaintedLabel *label = newLabel(k, itemCaption(k, caption), itemFont());
-    m_items.append(label);
-    setUpItem(*label, k, caption);
-    outlineItem(k);
-    m_maxItemWidth = std::max(m_maxItemWidth, label->width());
+    return m_italicBlanks && page().itemsStyle.italic ? m_rowCaptions[k] + QLatin1Char(' ') : m_rowCaptions[k];
+}
+
+bool MenuPage::rowHasBullet(int k) const
+{
+    if (k <= m_rowsBuilt)
+        return m_bullets.value(k);
+    const PageConfig &c = page();
+    return m_bulletsMade && c.useBullets && !c.files.value(k).isEmpty();
+}
+
+void MenuPage::buildVisibleRows(const std::vector<ItemRowPlace> &rows)
+{
+    m_rowPlaces = rows;
+    m_laidOut = true;
+    // Every row down to the last one that reaches into the window where it stands
+    // scrolled now (with its outline's margin).
+    const int outline = page().itemsOutline ? page().itemsOutlineWidth : 0;
+    const int windowBottom = m_scroll->verticalScrollBar()->value() + height();
+    // Row 2 always: the rows built later are stacked by the ones before them.
+    int last = std::max(m_rowsBuilt, std::min(2, rowCount()));
+    for (int k = m_rowsBuilt + 1; k <= rowCount() && size_t(k) <= rows.size(); ++k) {
+        const ItemRowPlace &row = rows[size_t(k - 1)];
+        int top = row.label.y() - outline;
+        if (rowHasBullet(k))
+            top = std::min(top, row.bullet.y());
+        if (top < windowBottom)
+            last = k;
+    }
+    buildRows(last);
+}
+
+namespace {
+// The sibling directly in front of w, if any.
+QWidget *inFrontOf(const QWidget *w)
+{
+    const QObjectList &siblings = w->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i)
+        if (siblings[i]->isWidgetType())
+            return static_cast<QWidget *>(siblings[i]);
+    return nullptr;
+}
+
+// Puts w directly behind anchor, or in front of all when there is none.
+void stackBehind(QWidget &w, QWidget *anchor)
+{
+    if (anchor)
+        w.stackUnder(anchor);
+    else
+        w.raise();
+}
+}
+
+void MenuPage::completeRows()
+{
+    const int first = m_rowsBuilt + 1;
+    const int n = rowCount();
+    if (first > n || m_building)
+        return;
+    if (!m_laidOut || first <= 2) {
+        buildRows(n);
+        // Placed and stacked with the rest as the layout does it.
+        if (m_laidOut)
+            FormResize();
+        return;
+    }
+    // On screen already: the new rows go where a page built whole stacks them (their
+    // outlines after the last row's, their bullets after its bullets, their labels
+    // after its label) and where the layout put them, and nothing on screen is touched:
+    // laying out again would repaint what is shown.
+    const PageConfig &c = page();
+    PaintedLabel *lastLabel = m_items[first - 1];
+    const bool raised = c.itemsOutline; // an outlined label is brought in front of its copies
+    QWidget *textAnchor = inFrontOf(raised ? static_cast<QWidget *>(m_outlines[size_t(first - 1)].copies) : lastLabel);
+    QWidget *labelAnchor = raised ? inFrontOf(lastLabel) : nullptr;
+    QWidget *bulletAnchor = textAnchor;
+    for (int k = first - 1; k >= 2; --k)
+        if (PaintedPicture *b = m_bullets.value(k)) {
+            bulletAnchor = inFrontOf(b);
+            break;
+        }
+    const bool bulletsBefore = m_bulletsMade;
+    m_bulletsMade = false; // their bullets are made below, in their own place
+    buildRows(n);
+    m_bulletsMade = bulletsBefore;
+    for (int k = first; k <= n; ++k) {
+        stackBehind(raised ? static_cast<QWidget &>(*m_outlines[size_t(k)].copies) : *m_items[k], textAnchor);
+        if (m_bulletsMade)
+            addRowBullet(k);
+    }
+    for (int k = first; k <= n; ++k) {
+        if (PaintedPicture *b = m_bullets.value(k))
+            stackBehind(*b, bulletAnchor);
+        placeRow(k, m_rowPlaces[size_t(k - 1)]);
+        if (raised)
+            stackBehind(*m_items[k], labelAnchor);
+    }
+}
+
+void MenuPage::buildRows(int last)
+{
+    const int first = m_rowsBuilt + 1;
+    if (last < first || m_building)
+        return;
+    m_building = true;
+    const QFont font = itemFont();
+    for (int k = first; k <= last; ++k) {
+        m_items[k] = newLabel(k, rowText(k), font);
+        reactAsItem(*m_items[k], k);
+        outlineItem(k);
+    }
+    // A page built whole makes every row's bullet after every row's label and outline.
+    if (m_bulletsMade) {
+        for (int k = 2; k < first; ++k)
+            if (PaintedPicture *b = m_bullets.value(k))
+                b->raise();
+        for (int k = first; k <= last; ++k)
+            addRowBullet(k);
+    }
+    m_rowsBuilt = last;
+    m_building = false;
+    emit rowsAdded(first, last);
+}
+
+void MenuPage::addRowBullet(int k)
+{
+    const PageConfig &c = page();
+    if (!c.useBullets || c.files.value(k).isEmpty())
+        return;
+    PaintedPicture *b = newPicture(k);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStretch(true);
+    b->setTransparent(c.transparentBullets);
+    b->resize(m_bulletSize);
+    setClickAction(*b, itemClickAction(*b));
+    b->setPicture(ownBulletFile(c.bullets.value(k)) ? loadPicture(c.bullets[k], m_bulletSize) : m_rowBullet);
+    m_bullets[k] = b;
+}
+
+const QList<PaintedLabel *> &MenuPage::labels() const
+{
+    const_cast<MenuPage *>(this)->completeRows();
+    return m_labels;
+}
+
+PaintedLabel *MenuPage::lblItem(int k) const
+{
+    if (k > m_rowsBuilt)
+        const_cast<MenuPage *>(this)->completeRows();
+    return m_items.value(k);
+}
+
+PaintedPicture *MenuPage::imgBullet(int k) const
+{
+    if (k > m_rowsBuilt)
+        const_cast<MenuPage *>(this)->completeRows();
+    return m_bullets.value(k);
+}
+
+const TOutlineLabels &MenuPage::outline(int k) const
+{
+    if (k > m_rowsBuilt)
+        const_cast<MenuPage *>(this)->completeRows();
+    return m_outlines[size_t(k)];
 }
 
 void MenuPage::startBackground()
@@ -281,33 +460,24 @@ void MenuPage::makeBullets(BulletFallback fallback)
 {
     const PageConfig &c = page();
     PaintedPicture *bullet1 = m_bullets[1];
-    m_bullets.resize(c.itemCount + 1);
+    m_bullets.resize(std::max(c.itemCount, 1) + 1);
     setClickAction(*bullet1, itemClickAction(*bullet1));
+    m_bulletsMade = true;
     if (!c.useBullets) {
         bullet1->setVisible(false);
         return;
     }
-    // An item's own file is used only when it exists; no message otherwise.
-    auto ownFile = [](const QString &path) { return !path.isEmpty() && QFileInfo(platform::diskPath(path)).isFile(); };
     const QImage def = loadPicture(c.defaultBullet);
     bullet1->resize(def.size());
     bullet1->setTransparent(c.transparentBullets);
-    bullet1->setPicture(ownFile(c.bullets.value(1)) ? loadPicture(c.bullets[1], def.size()) : def);
+    bullet1->setPicture(ownBulletFile(c.bullets.value(1)) ? loadPicture(c.bullets[1], def.size()) : def);
     if (c.files.value(1).isEmpty())
         bullet1->setVisible(false);
-    const QImage &fallbackPicture = fallback == BulletFallback::FirstItem ? bullet1->picture() : def;
-    for (int k = 2; k <= c.itemCount; ++k) {
-        if (c.files.value(k).isEmpty())
-            continue;
-        PaintedPicture *b = newPicture(k);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setStretch(true);
-        b->setTransparent(c.transparentBullets);
-        b->resize(def.size());
-        setClickAction(*b, itemClickAction(*b));
-        b->setPicture(ownFile(c.bullets.value(k)) ? loadPicture(c.bullets[k], def.size()) : fallbackPicture);
-        m_bullets[k] = b;
-    }
+    m_bulletSize = def.size();
+    m_rowBullet = fallback == BulletFallback::FirstItem ? bullet1->picture() : def;
+    // The other rows' bullets come with their rows (buildRows).
+    for (int k = 2; k <= m_rowsBuilt; ++k)
+        addRowBullet(k);
 }
 
 ItemColumnInput MenuPage::itemColumn() const
@@ -315,8 +485,10 @@ ItemColumnInput MenuPage::itemColumn() const
     const PageConfig &c = page();
     ItemColumnInput in;
     in.bullet = m_bullets[1]->size();
-    for (int k = 1; k <= c.itemCount; ++k)
-        in.rows.push_back({m_items[k]->size(), k >= 2 && m_bullets.value(k)});
+    for (int k = 1; k <= c.itemCount; ++k) {
+        const QSize label = k <= m_rowsBuilt ? m_items[k]->size() : m_rowSizes[k];
+        in.rows.push_back({label, k >= 2 && rowHasBullet(k)});
+    }
     in.itemsSeparation = c.itemsSeparation;
     in.maxItemWidth = m_maxItemWidth;
     in.itemsGap = m_itemsGap;
@@ -327,22 +499,36 @@ ItemColumnInput MenuPage::itemColumn() const
 int MenuPage::placeItems(const std::vector<ItemRowPlace> &rows)
 {
     const PageConfig &c = page();
+    m_rowPlaces = rows;
     int bottom = height();
     for (int k = 1; k <= c.itemCount; ++k) {
         const ItemRowPlace &row = rows[size_t(k - 1)];
-        m_items[k]->move(row.label);
-        int rowBottom = m_items[k]->geometry().bottom();
-        if (PaintedPicture *b = m_bullets.value(k)) {
-            b->move(row.bullet);
-            // A bullet taller than its text reaches further down than the label.
-            if (!b->isHidden())
-                rowBottom = std::max(rowBottom, b->geometry().bottom());
+        if (k > m_rowsBuilt) {
+            // Not built yet: where its label and bullet will stand.
+            int rowBottom = row.label.y() + m_rowSizes[k].height() - 1;
+            if (rowHasBullet(k))
+                rowBottom = std::max(rowBottom, row.bullet.y() + m_bulletSize.height() - 1);
+            bottom = std::max(bottom, rowBottom + 1 + 15);
+            continue;
         }
-        if (c.itemsOutline)
-            PlaceOutline(*m_items[k], m_outlines[size_t(k)], c.itemsOutlineWidth);
-        bottom = std::max(bottom, rowBottom + 1 + 15);
+        bottom = std::max(bottom, placeRow(k, row) + 1 + 15);
     }
     return bottom;
+}
+
+int MenuPage::placeRow(int k, const ItemRowPlace &row)
+{
+    m_items[k]->move(row.label);
+    int rowBottom = m_items[k]->geometry().bottom();
+    if (PaintedPicture *b = m_bullets.value(k)) {
+        b->move(row.bullet);
+        // A bullet taller than its text reaches further down than the label.
+        if (!b->isHidden())
+            rowBottom = std::max(rowBottom, b->geometry().bottom());
+    }
+    if (page().itemsOutline)
+        PlaceOutline(*m_items[k], m_outlines[size_t(k)], page().itemsOutlineWidth);
+    return rowBottom;
 }
 
 void MenuPage::placeBackground()
@@ -367,6 +553,13 @@ void MenuPage::addItalicBlanks()
     for (PaintedLabel *label : std::as_const(m_labels))
         if (label->font().italic())
             label->setText(label->text() + QLatin1Char(' '));
+    // Rows not built yet get theirs when they are; measured with it already.
+    m_italicBlanks = true;
+    if (page().itemsStyle.italic) {
+        const QFont font = itemFont().resolve(m_canvas->font());
+        for (int k = m_rowsBuilt + 1; k <= rowCount(); ++k)
+            m_rowSizes[k] = PaintedLabel::textSize(font, rowText(k), false);
+    }
 }
 
 void MenuPage::registerFontFile(const QString &path)
@@ -401,7 +594,10 @@ void MenuPage::enableNavigation(const QList<PaintedLabel *> &others)
         return;
     m_navigation = true;
     PageNavigator::Hooks hooks;
-    hooks.entries = [this, others] { return m_items.mid(1) + others; };
+    hooks.entries = [this, others] {
+        completeRows();
+        return m_items.mid(1) + others;
+    };
     hooks.hovered = [this] { return m_hovered; };
     hooks.lastHovered = [this] { return m_lastHovered.data(); };
     hooks.highlight = [this](PaintedLabel &label) {
@@ -441,6 +637,8 @@ bool MenuPage::eventFilter(QObject *watched, QEvent *event)
         // Queued, so the state is written once the first frame has been painted.
         m_painted = true;
         QMetaObject::invokeMethod(this, &MenuPage::changed, Qt::QueuedConnection);
+        // Then the rows below the first screen.
+        QMetaObject::invokeMethod(this, &MenuPage::completeRows, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -456,16 +654,17 @@ QStringList MenuPage::stateLines() const
     lines << QStringLiteral("window %1 %2 %3 %4 %5").arg(x()).arg(y()).arg(width()).arg(height()).arg(windowTitle());
     lines << QStringLiteral("painted %1").arg(m_painted ? "yes" : "no");
     const int scroll = m_scroll->verticalScrollBar()->value();
-    for (PaintedLabel *label : m_labels) {
-        if (label->isHidden())
-            continue;
-        lines << QStringLiteral("label %1 %2 %3 %4 %5 %6")
-                     .arg(label->tag())
-                     .arg(label->x())
-                     .arg(label->y() - scroll)
-                     .arg(label->width())
-                     .arg(label->height())
-                     .arg(label->text());
+    auto labelLine = [&](int tag, QRect r, const QString &text) {
+        return QStringLiteral("label %1 %2 %3 %4 %5 %6").arg(tag).arg(r.x()).arg(r.y() - scroll)
+            .arg(r.width()).arg(r.height()).arg(text);
+    };
+    for (PaintedLabel *label : m_labels)
+        if (!label->isHidden())
+            lines << labelLine(label->tag(), label->geometry(), label->text());
+    // Rows not built yet, where the layout puts their labels (built, they come last too).
+    for (int k = m_rowsBuilt + 1; k <= rowCount(); ++k) {
+        const QPoint at = size_t(k) <= m_rowPlaces.size() ? m_rowPlaces[size_t(k - 1)].label : QPoint();
+        lines << labelLine(k, QRect(at, m_rowSizes[k]), rowText(k));
     }
     return lines;
 }

@@ -48,15 +48,23 @@ public:
     // clickable items and the others given (exit, back...), and click the hovered one.
     void enableNavigation(const QList<PaintedLabel *> &others);
 
+    // Item rows below the first screen get their controls once the first frame is
+    // painted, so that a long menu shows as soon as a short one. Whatever asks for
+    // one of those controls (the accessors below, the keys, a screen reader) has them
+    // built at once; the page looks and behaves the same either way.
+    void completeRows();
+    // Rows 1..rowsBuilt() have their controls.
+    int rowsBuilt() const { return m_rowsBuilt; }
+
     // Every label of the page (items, title, special labels), in creation order.
-    const QList<PaintedLabel *> &labels() const { return m_labels; }
+    const QList<PaintedLabel *> &labels() const;
 
     // Controls by their design names, for the layout and for tests.
-    PaintedLabel *lblItem(int k) const { return m_items.value(k); }
-    PaintedPicture *imgBullet(int k) const { return m_bullets.value(k); }
+    PaintedLabel *lblItem(int k) const;
+    PaintedPicture *imgBullet(int k) const;
     PaintedPicture *imgBackground() const { return m_imgBackground; }
     // Outline groups of the rows: 0 the additional item, 1..128 the items.
-    const TOutlineLabels &outline(int k) const { return m_outlines[size_t(k)]; }
+    const TOutlineLabels &outline(int k) const;
     const TOutlineLabels &titleOutline() const { return m_titleOutline; }
     int itemsGap() const { return m_itemsGap; }
     int maxItemWidth() const { return m_maxItemWidth; }
@@ -72,6 +80,8 @@ signals:
     // What the page shows may have changed: it was laid out or first painted, a click
     // was handled (and a window it opened closed again), or the sound changed.
     void changed();
+    // The controls of rows first..last were built (after the page's own, see completeRows).
+    void rowsAdded(int first, int last);
 
 protected:
     // The look and items this page was built from.
@@ -142,10 +152,9 @@ protected:
     QString itemCaption(int k, const QString &caption) const;
     // Item k's outline, in the special colour when the item has no text.
     void outlineItem(int k);
-    // Measures item 1 and adds the labels of items 2..n.
+    // Measures the captions of items 2..n; their controls are built as they are
+    // needed (buildVisibleRows, completeRows).
     void addItemRows();
-    // Creates the label of item k >= 2.
-    void AddItemLabel(const QString &caption, int k);
 
     // One blank after the caption of every italic label (its outline copies show it too).
     void addItalicBlanks();
@@ -169,9 +178,15 @@ protected:
 
     // What the layout needs to know of the item column.
     ItemColumnInput itemColumn() const;
+    // Builds the rows the window shows where the layout puts them. Call it once the
+    // layout is known and before anything is placed or raised: rows built later are
+    // stacked as if they had been built with the page (FormResize runs again then).
+    void buildVisibleRows(const std::vector<ItemRowPlace> &rows);
     // Applies the layout's item places and outlines; returns the lowest edge reached,
     // with a margin, for the canvas.
     int placeItems(const std::vector<ItemRowPlace> &rows);
+    // Places row k's label, bullet and outline; returns the row's lowest edge.
+    int placeRow(int k, const ItemRowPlace &row);
     // Sizes the background to the window and tiles it when asked to.
     void placeBackground();
     void setItemsGap(int gap) { m_itemsGap = gap; }
@@ -197,6 +212,17 @@ private:
     // Parents a new label to the canvas as one of the page's labels.
     PaintedLabel *adoptLabel(PaintedLabel *label, int tag);
     void showClickable(PaintedLabel &label, TColor colour);
+    // A click on item k's label acts, or the label is a caption only.
+    void reactAsItem(PaintedLabel &label, int k);
+    // Builds the controls of rows rowsBuilt() + 1 .. last: labels and outlines, then
+    // bullets, stacked as a page built whole stacks them.
+    void buildRows(int last);
+    void addRowBullet(int k);
+    // The caption item k shows (with the italic blank once the blanks are added).
+    QString rowText(int k) const;
+    // Whether row k has a bullet picture (or will have one, once built).
+    bool rowHasBullet(int k) const;
+    int rowCount() const { return int(m_items.size()) - 1; }
 
     bool m_painted = false;
     QScrollArea *m_scroll;
@@ -209,8 +235,20 @@ private:
 
     PaintedPicture *m_imgBackground = nullptr;
     std::future<suite::ImageResult> m_background;
-    QList<PaintedLabel *> m_items{nullptr};     // index 0 unused
+    QList<PaintedLabel *> m_items{nullptr};     // index 0 unused; null until built
     QList<PaintedPicture *> m_bullets{nullptr}; // index 0 unused; null where none
+    // Rows 2..n before their controls exist: caption (without the blank), size as the
+    // label will have it, and place from the last layout.
+    QStringList m_rowCaptions;
+    QList<QSize> m_rowSizes;
+    std::vector<ItemRowPlace> m_rowPlaces;
+    int m_rowsBuilt = 1;
+    bool m_italicBlanks = false;
+    bool m_bulletsMade = false;
+    bool m_laidOut = false;
+    bool m_building = false;
+    QSize m_bulletSize;    // every row's bullet, the default bullet's size
+    QImage m_rowBullet;    // what a row without its own bullet file shows
     std::array<TOutlineLabels, kMaxItems + 1> m_outlines{};
     TOutlineLabels m_titleOutline;
     int m_itemsGap = 0;
