@@ -439,7 +439,7 @@ void MenuPage::startBackground()
     // Stretched, it is drawn at the screen's size in device pixels; otherwise at its own.
     const QSize drawnAt = c.expandBackground ? platform::screenPixelSize() : QSize();
     m_background = std::async(std::launch::async, [file = c.backgroundImage, drawnAt] {
-        return suite::decodeImageFile(file, drawnAt);
+        return suite::decodeScreenPicture(file, drawnAt);
     });
 }
 

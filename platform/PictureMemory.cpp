@@ -94,25 +94,37 @@ bool fitsInMemory(qint64 width, qint64 height, qint64 bytesPerPixel)
 // A picture buffer of its own mapping, asking for huge pages: a large picture is
 // then faulted in a few hundred steps instead of tens of thousands, which is most
 // of the cost of filling it on many machines. Small pictures use QImage's own.
-QImage allocatePicture(int width, int height)
+QImage allocatePicture(int width, int height, QImage::Format format)
 {
     constexpr qsizetype kHugeThreshold = 4 * 1024 * 1024;
-    const qsizetype bytesPerLine = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
+    const qsizetype pixelBytes = format == QImage::Format_RGB32 ? 4 : 3;
+    const qsizetype bytesPerLine = (qsizetype(width) * pixelBytes + 3) & ~qsizetype(3);
     const qsizetype bytes = bytesPerLine * height;
     if (bytes < kHugeThreshold)
-        return QImage(width, height, QImage::Format_RGB888);
-    void *p = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
+        return QImage(width, height, format);
+    // Whole huge pages only where the mapping starts on one and spans whole ones: it
+    // is reserved a page larger, then trimmed to an aligned run of whole pages.
+    constexpr size_t kHuge = 2 * 1024 * 1024;
+    const size_t length = (size_t(bytes) + kHuge - 1) & ~(kHuge - 1);
+    void *reserved = mmap(nullptr, length + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (reserved == MAP_FAILED)
         return QImage();
-    madvise(p, size_t(bytes), MADV_HUGEPAGE);
+    const auto start = reinterpret_cast<uintptr_t>(reserved);
+    const uintptr_t aligned = (start + kHuge - 1) & ~uintptr_t(kHuge - 1);
+    if (aligned > start)
+        munmap(reserved, aligned - start);
+    if (const size_t tail = start + length + kHuge - (aligned + length))
+        munmap(reinterpret_cast<void *>(aligned + length), tail);
+    void *p = reinterpret_cast<void *>(aligned);
+    madvise(p, length, MADV_HUGEPAGE);
     struct Mapping
     {
         void *address;
         size_t length;
     };
-    auto *mapping = new Mapping{p, size_t(bytes)};
+    auto *mapping = new Mapping{p, length};
     return QImage(
-        static_cast<uchar *>(p), width, height, bytesPerLine, QImage::Format_RGB888,
+        static_cast<uchar *>(p), width, height, bytesPerLine, format,
         [](void *info) {
             auto *m = static_cast<Mapping *>(info);
             munmap(m->address, m->length);

@@ -13,9 +13,10 @@ qint64 pictureMemoryLimit();
 // Room for a picture of width x height at bytesPerPixel, within that limit.
 bool fitsInMemory(qint64 width, qint64 height, qint64 bytesPerPixel);
 
-// A 24-bit picture (QImage::Format_RGB888) to decode into; a large one gets a mapping
-// of its own with huge pages. Null when there is no memory for it.
-QImage allocatePicture(int width, int height);
+// A picture to decode into, 24-bit (QImage::Format_RGB888) or 32-bit
+// (QImage::Format_RGB32); a large one gets a mapping of its own with huge pages.
+// Null when there is no memory for it.
+QImage allocatePicture(int width, int height, QImage::Format format = QImage::Format_RGB888);
 
 // The seam for the memory a picture may take. The default asks the system
 // (/proc/meminfo, the control group); tests swap in a fixed limit

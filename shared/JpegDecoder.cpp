@@ -117,7 +117,7 @@ bool jpegCreate(JpegContext &ctx)
 
 // Reads the header and starts decompression to 8-bit RGB (or CMYK, converted
 // row by row later) at best quality, reduced for the target when one is given.
-bool jpegStart(JpegContext &ctx)
+bool jpegStart(JpegContext &ctx, bool rgb32)
 {
     if (setjmp(ctx.jump))
         return false;
@@ -128,7 +128,8 @@ bool jpegStart(JpegContext &ctx)
     if (pixels <= 0 || pixels > ctx.fileSize * perByte)
         return false;
     const J_COLOR_SPACE in = c->jpeg_color_space;
-    c->out_color_space = (in == JCS_CMYK || in == JCS_YCCK) ? JCS_CMYK : JCS_RGB;
+    // RGB32 is B, G, R, X in memory on this (little-endian) machine.
+    c->out_color_space = (in == JCS_CMYK || in == JCS_YCCK) ? JCS_CMYK : rgb32 ? JCS_EXT_BGRX : JCS_RGB;
     c->scale_num = 1;
     c->scale_denom = unsigned(jpegReduction(QSize(int(c->image_width), int(c->image_height)), ctx.target));
     c->dct_method = JDCT_ISLOW;
@@ -139,7 +140,7 @@ bool jpegStart(JpegContext &ctx)
     // The picture and whatever libjpeg holds besides (all coefficients of a
     // progressive file) must fit in what the system has.
     const qint64 limit = platform::pictureMemoryLimit();
-    const qint64 pictureBytes = qint64(c->output_width) * c->output_height * 3;
+    const qint64 pictureBytes = qint64(c->output_width) * c->output_height * (rgb32 ? 4 : 3);
     if (pictureBytes > limit)
         return false;
     c->mem->max_memory_to_use = long(std::min<qint64>(limit - pictureBytes, LONG_MAX));
@@ -148,18 +149,26 @@ bool jpegStart(JpegContext &ctx)
 }
 
 // Adobe writes CMYK inverted; that is what nearly every CMYK JPEG is.
-void cmykRowToRgb(const JSAMPLE *cmyk, uchar *rgb, JDIMENSION width)
+void cmykRowToRgb(const JSAMPLE *cmyk, uchar *row, JDIMENSION width, bool rgb32)
 {
-    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4) {
         const unsigned k = cmyk[3];
-        rgb[0] = uchar((cmyk[0] * k + 127) / 255);
-        rgb[1] = uchar((cmyk[1] * k + 127) / 255);
-        rgb[2] = uchar((cmyk[2] * k + 127) / 255);
+        const uchar r = uchar((cmyk[0] * k + 127) / 255);
+        const uchar g = uchar((cmyk[1] * k + 127) / 255);
+        const uchar b = uchar((cmyk[2] * k + 127) / 255);
+        if (rgb32) {
+            reinterpret_cast<QRgb *>(row)[x] = qRgb(r, g, b);
+        } else {
+            row[0] = r;
+            row[1] = g;
+            row[2] = b;
+            row += 3;
+        }
     }
 }
 
 // Decodes every row straight into the picture's own rows.
-bool jpegRows(JpegContext &ctx, uchar *bits, qsizetype bytesPerLine, JSAMPLE *cmykRow)
+bool jpegRows(JpegContext &ctx, uchar *bits, qsizetype bytesPerLine, JSAMPLE *cmykRow, bool rgb32)
 {
     if (setjmp(ctx.jump))
         return false;
@@ -170,7 +179,7 @@ bool jpegRows(JpegContext &ctx, uchar *bits, qsizetype bytesPerLine, JSAMPLE *cm
             JSAMPROW target = cmykRow;
             if (jpeg_read_scanlines(c, &target, 1) != 1)
                 return false;
-            cmykRowToRgb(cmykRow, row, c->output_width);
+            cmykRowToRgb(cmykRow, row, c->output_width, rgb32);
         } else {
             JSAMPROW target = row;
             if (jpeg_read_scanlines(c, &target, 1) != 1)
@@ -182,8 +191,10 @@ bool jpegRows(JpegContext &ctx, uchar *bits, qsizetype bytesPerLine, JSAMPLE *cm
 
 } // namespace
 
-bool decodeJpeg(const QString &path, QImage &out, QSize target, const std::atomic<bool> *stop)
+bool decodeJpeg(const QString &path, QImage &out, QSize target, const std::atomic<bool> *stop,
+                QImage::Format format)
 {
+    const bool rgb32 = format == QImage::Format_RGB32;
     std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rbe");
     if (!file)
         return false;
@@ -214,17 +225,17 @@ bool decodeJpeg(const QString &path, QImage &out, QSize target, const std::atomi
         ctx->progress.progress_monitor = jpegProgress;
         ctx->cinfo.progress = &ctx->progress;
 
-        if (jpegStart(*ctx)) {
+        if (jpegStart(*ctx, rgb32)) {
             const int w = int(ctx->cinfo.output_width);
             const int h = int(ctx->cinfo.output_height);
-            QImage image = platform::allocatePicture(w, h);
+            QImage image = platform::allocatePicture(w, h, rgb32 ? QImage::Format_RGB32 : QImage::Format_RGB888);
             std::unique_ptr<JSAMPLE[]> cmyk;
             if (ctx->cinfo.out_color_space == JCS_CMYK)
                 cmyk.reset(new (std::nothrow) JSAMPLE[size_t(w) * 4]);
             const bool buffers = !image.isNull()
                 && (ctx->cinfo.out_color_space != JCS_CMYK || cmyk)
-                && (ctx->cinfo.out_color_space == JCS_CMYK || ctx->cinfo.output_components == 3);
-            if (buffers && jpegRows(*ctx, image.bits(), image.bytesPerLine(), cmyk.get())) {
+                && (ctx->cinfo.out_color_space == JCS_CMYK || ctx->cinfo.output_components == (rgb32 ? 4 : 3));
+            if (buffers && jpegRows(*ctx, image.bits(), image.bytesPerLine(), cmyk.get(), rgb32)) {
                 // Every row is in; what follows the image data does not matter.
                 out = std::move(image);
                 ok = true;

@@ -12,9 +12,12 @@ namespace suite {
 // directions, else 1.
 int jpegReduction(QSize picture, QSize target);
 
-// Decodes the JPEG file at path into out (24-bit) at best quality, reduced for target
-// when one is given. False, out untouched, when the file cannot be read or decoded,
-// does not fit in memory, or *stop turned true meanwhile (checked between rows).
-bool decodeJpeg(const QString &path, QImage &out, QSize target, const std::atomic<bool> *stop = nullptr);
+// Decodes the JPEG file at path into out at best quality, reduced for target when one
+// is given: 24-bit (QImage::Format_RGB888), or 32-bit (QImage::Format_RGB32, what a
+// window paints without converting) when asked. False, out untouched, when the file
+// cannot be read or decoded, does not fit in memory, or *stop turned true meanwhile
+// (checked between rows).
+bool decodeJpeg(const QString &path, QImage &out, QSize target, const std::atomic<bool> *stop = nullptr,
+                QImage::Format format = QImage::Format_RGB888);
 
 } // namespace suite

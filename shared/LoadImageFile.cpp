@@ -39,7 +39,8 @@ ImageType imageTypeOf(const QString &fileName)
     return ImageType::None;
 }
 
-ImageResult decodeImageFile(const QString &fileName, QSize target)
+namespace {
+ImageResult decode(const QString &fileName, QSize target, QImage::Format jpegFormat)
 {
     ImageResult result;
     if (stopRequested())
@@ -50,13 +51,25 @@ ImageResult decodeImageFile(const QString &fileName, QSize target)
         return result;
     }
     const QString path = platform::diskPath(fileName);
-    const bool ok = type == ImageType::Bmp ? decodeBmp(path, result.picture) : decodeJpeg(path, result.picture, target, t_stop);
+    const bool ok = type == ImageType::Bmp ? decodeBmp(path, result.picture)
+                                           : decodeJpeg(path, result.picture, target, t_stop, jpegFormat);
     if (!ok) {
         result.picture = QImage();
         if (!stopRequested())
             result.error = QStringLiteral("Error loading %1").arg(fileName);
     }
     return result;
+}
+} // namespace
+
+ImageResult decodeImageFile(const QString &fileName, QSize target)
+{
+    return decode(fileName, target, QImage::Format_RGB888);
+}
+
+ImageResult decodeScreenPicture(const QString &fileName, QSize target)
+{
+    return decode(fileName, target, QImage::Format_RGB32);
 }
 
 bool showImageError(ImageResult result, QImage &bitmap)

@@ -15,7 +15,7 @@ using platform::pictureMemoryLimit;
 // A decoded picture, or why there is none: the text the user is shown.
 struct ImageResult
 {
-    QImage picture; // 24-bit (QImage::Format_RGB888); null when there is none
+    QImage picture; // 24-bit (QImage::Format_RGB888) unless asked otherwise; null when there is none
     QString error;  // empty when the picture loaded, or when loading was stopped
 };
 
@@ -32,6 +32,10 @@ ImageType imageTypeOf(const QString &fileName);
 // in both directions, which is far quicker and smaller for a photo shown on a
 // screen; without it every picture is decoded whole.
 ImageResult decodeImageFile(const QString &fileName, QSize target = QSize());
+// The same for a picture a window paints at once, such as a background: a JPEG is
+// decoded to 32 bits (QImage::Format_RGB32), which the window draws without
+// converting it first.
+ImageResult decodeScreenPicture(const QString &fileName, QSize target = QSize());
 
 // Shows the result's error, if any, in the error box; on the application's thread.
 // Moves its picture into bitmap when there is one and returns whether there was.

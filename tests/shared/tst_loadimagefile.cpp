@@ -13,6 +13,9 @@
 
 using platform::MessageRecorder;
 using suite::LoadImageFile;
+using suite::decodeImageFile;
+using suite::decodeScreenPicture;
+using suite::ImageResult;
 
 namespace {
 
@@ -127,6 +130,8 @@ private slots:
     void bitmapDepths();
     void jpegKinds_data();
     void jpegKinds();
+    void screenPictureSamePixels_data();
+    void screenPictureSamePixels();
     void damagedFiles_data();
     void damagedFiles();
     void windowsSeparators();
@@ -259,6 +264,39 @@ void TestLoadImageFile::jpegKinds()
     QCOMPARE(image.size(), QSize(64, 48)); // full size, never scaled down
     QVERIFY2(near(image.pixel(0, 24), left, 12), qPrintable(QColor(image.pixel(0, 24)).name()));
     QVERIFY2(near(image.pixel(32, 47), bottom, 12), qPrintable(QColor(image.pixel(32, 47)).name()));
+}
+
+void TestLoadImageFile::screenPictureSamePixels_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("baseline") << fixture("base.jpg");
+    QTest::newRow("progressive") << fixture("progressive.jpg");
+    QTest::newRow("greyscale") << fixture("gray.jpg");
+    QTest::newRow("cmyk") << fixture("cmyk.jpg");
+    QTest::newRow("background-sized") << QString(); // made below: large enough for its own mapping
+}
+
+// What a window paints at once comes in its own pixel layout, with exactly the
+// pixels the ordinary decode gives; a large one on whole huge pages.
+void TestLoadImageFile::screenPictureSamePixels()
+{
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    if (file.isEmpty()) {
+        QImage big(1920, 1080, QImage::Format_RGB32);
+        for (int y = 0; y < big.height(); ++y)
+            for (int x = 0; x < big.width(); ++x)
+                big.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) % 256));
+        file = dir.filePath(QStringLiteral("big.jpg"));
+        QVERIFY(big.save(file, "JPG", 90));
+    }
+    const ImageResult plain = decodeImageFile(file);
+    const ImageResult screen = decodeScreenPicture(file);
+    QVERIFY(plain.error.isEmpty() && screen.error.isEmpty());
+    QCOMPARE(screen.picture.format(), QImage::Format_RGB32);
+    QCOMPARE(screen.picture, plain.picture.convertToFormat(QImage::Format_RGB32));
+    if (screen.picture.sizeInBytes() >= 4 * 1024 * 1024)
+        QCOMPARE(quintptr(screen.picture.constBits()) % (2 * 1024 * 1024), quintptr(0));
 }
 
 void TestLoadImageFile::damagedFiles_data()
