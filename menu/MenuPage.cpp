@@ -346,10 +346,8 @@ void MenuPage::completeRows()
             bulletAnchor = inFrontOf(b);
             break;
         }
-    const bool bulletsBefore = m_bulletsMade;
-    m_bulletsMade = false; // their bullets are made below, in their own place
-    buildRows(n);
-    m_bulletsMade = bulletsBefore;
+    m_building = true;
+    addRowTexts(first, n);
     for (int k = first; k <= n; ++k) {
         stackBehind(raised ? static_cast<QWidget &>(*m_outlines[size_t(k)].copies) : *m_items[k], textAnchor);
         if (m_bulletsMade)
@@ -362,6 +360,9 @@ void MenuPage::completeRows()
         if (raised)
             stackBehind(*m_items[k], labelAnchor);
     }
+    m_rowsBuilt = n;
+    m_building = false;
+    emit rowsAdded(first, n);
 }
 
 void MenuPage::buildRows(int last)
@@ -370,12 +371,7 @@ void MenuPage::buildRows(int last)
     if (last < first || m_building)
         return;
     m_building = true;
-    const QFont font = itemFont();
-    for (int k = first; k <= last; ++k) {
-        m_items[k] = newLabel(k, rowText(k), font);
-        reactAsItem(*m_items[k], k);
-        outlineItem(k);
-    }
+    addRowTexts(first, last);
     // A page built whole makes every row's bullet after every row's label and outline.
     if (m_bulletsMade) {
         for (int k = 2; k < first; ++k)
@@ -387,6 +383,16 @@ void MenuPage::buildRows(int last)
     m_rowsBuilt = last;
     m_building = false;
     emit rowsAdded(first, last);
+}
+
+void MenuPage::addRowTexts(int first, int last)
+{
+    const QFont font = itemFont();
+    for (int k = first; k <= last; ++k) {
+        m_items[k] = newLabel(k, rowText(k), font);
+        reactAsItem(*m_items[k], k);
+        outlineItem(k);
+    }
 }
 
 void MenuPage::addRowBullet(int k)

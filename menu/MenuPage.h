@@ -217,6 +217,8 @@ private:
     // Builds the controls of rows rowsBuilt() + 1 .. last: labels and outlines, then
     // bullets, stacked as a page built whole stacks them.
     void buildRows(int last);
+    // The labels and outlines of rows first..last, and the bullet of row k.
+    void addRowTexts(int first, int last);
     void addRowBullet(int k);
     // The caption item k shows (with the italic blank once the blanks are added).
     QString rowText(int k) const;

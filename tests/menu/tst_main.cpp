@@ -3,6 +3,7 @@
 #include "menu/Main.h"
 #include "menu/Sound.h"
 #include "menu/StateFile.h"
+#include "platform/Accessibility.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessStarter.h"
 #include "platform/Screen.h"
@@ -50,6 +51,8 @@ private slots:
     void aboutPanelAndInformation();
     void soundSwitch();
     void overflowScrolls();
+    void rowsBelowTheScreenComeLater_data();
+    void rowsBelowTheScreenComeLater();
     void scrollRangeCoversBullets();
     void bulletsFollowTheirItems();
     void stateFileFollowsThePage();
@@ -306,6 +309,76 @@ void TestMain::overflowScrolls()
     QCOMPARE(w.lblItem(2)->y() - w.lblItem(1)->y(), w.lblItem(1)->height() + 1);
     // The canvas reaches below the last row so that it can be scrolled to.
     QVERIFY(w.canvas()->height() > w.lblItem(128)->geometry().bottom());
+}
+
+void TestMain::rowsBelowTheScreenComeLater_data()
+{
+    QTest::addColumn<QByteArray>("general");
+    QTest::newRow("outlined, bullets") << QByteArray("Items outline=1\nItems outline width=2\nUse bullets=1\n");
+    QTest::newRow("bullets, no outline") << QByteArray("Use bullets=1\nItems font italic=0\n");
+    QTest::newRow("outlined, no bullets") << QByteArray("Items outline=1\n");
+    QTest::newRow("plain") << QByteArray("Items font italic=0\n");
+}
+
+// Rows below the first screen get their controls after the first frame; the page they
+// complete is the page built whole: the same controls, stacked, placed and described
+// alike, and the same state all along.
+void TestMain::rowsBelowTheScreenComeLater()
+{
+    QFETCH(QByteArray, general);
+    QByteArray ini = "[general]\nNumber of items=60\n" + general
+                     + "[images]\nDefault bullet=b.bmp\nItem9=own.bmp\n[files]\nPlayer=p.sh\n";
+    for (int k = 1; k <= 60; ++k)
+        if (k % 7) // every seventh a caption only, without a bullet
+            ini += "Item" + QByteArray::number(k) + "=f" + QByteArray::number(k) + ".jpg\n";
+    ini += "[captions]\nItem7=Only words\nItem49=More words\nAdditional=Last\n";
+    MenuFolder folder(ini);
+    folder.writePicture("b.bmp", 20, 20, Qt::red);
+    folder.writePicture("own.bmp", 20, 20, Qt::blue);
+
+    auto stack = [](const MenuPage &page) {
+        QStringList lines;
+        for (QObject *o : page.canvas()->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (!w)
+                continue;
+            QString what = QString::fromLatin1(w->metaObject()->className());
+            if (auto *c = qobject_cast<PaintedControl *>(w))
+                what += QStringLiteral(" tag %1 clickable %2").arg(c->tag()).arg(c->clickable());
+            if (auto *l = qobject_cast<PaintedLabel *>(w))
+                what += QStringLiteral(" \"%1\" colour %2").arg(l->text()).arg(l->fontColour());
+            if (auto *outline = qobject_cast<PaintedOutline *>(w))
+                what += QStringLiteral(" \"%1\" mask %2").arg(outline->text()).arg(w->mask().rectCount());
+            lines << QStringLiteral("%1 at %2,%3 %4x%5 hidden %6 cursor %7 unread %8")
+                         .arg(what).arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
+                         .arg(w->isHidden()).arg(int(w->cursor().shape()))
+                         .arg(platform::hiddenFromAssistiveTools(*w));
+        }
+        return lines;
+    };
+
+    TfMain whole(folder.start());
+    whole.completeRows();
+    QCOMPARE(whole.rowsBuilt(), 60);
+    showAt(whole, 1024, 768);
+
+    TfMain page(folder.start());
+    QCOMPARE(page.rowsBuilt(), 1);
+    page.setGeometry(0, 0, 1024, 768);
+    page.show();
+    const int first = page.rowsBuilt();
+    QVERIFY2(first >= 2 && first < 60, qPrintable(QString::number(first)));
+    // Before its first frame the page says what it will show ("painted" aside).
+    auto unpainted = [](QStringList lines) {
+        lines.removeIf([](const QString &l) { return l.startsWith(QLatin1String("painted")); });
+        return lines;
+    };
+    QCOMPARE(unpainted(page.stateLines()), unpainted(whole.stateLines()));
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_COMPARE(page.rowsBuilt(), 60);
+    QCOMPARE(stack(page), stack(whole));
+    QCOMPARE(page.stateLines(), whole.stateLines());
+    QCOMPARE(page.canvas()->height(), whole.canvas()->height());
 }
 
 void TestMain::scrollRangeCoversBullets()
