@@ -135,9 +135,25 @@ void describeMainWindow(TfMain &window)
     QFrame *panel = window.pnlAbout();
     about.expanded = [panel] { return panel->isVisible(); };
     platform::setAccessibleTraits(*window.lblAbout(), std::move(about));
-    platform::setAccessibleTraits(*panel, withRole(QAccessible::Pane));
-    describeButton(*window.lblInformation());
-    describeButton(*window.lblAboutProgram());
+    // Its labels come after the first frame; a reader asking before has them made.
+    AccessibleTraits pane = withRole(QAccessible::Pane);
+    pane.children = [&window, panel] {
+        window.completeAboutPanel();
+        QList<QWidget *> labels;
+        for (QObject *o : panel->children())
+            if (o->isWidgetType())
+                labels.append(static_cast<QWidget *>(o));
+        return labels;
+    };
+    platform::setAccessibleTraits(*panel, std::move(pane));
+    auto describePanel = [&window] {
+        describeButton(*window.lblInformation());
+        describeButton(*window.lblAboutProgram());
+    };
+    if (window.aboutPanelComplete())
+        describePanel();
+    else
+        QObject::connect(&window, &TfMain::aboutPanelCompleted, &window, describePanel);
 
     // One switch drawn as two pictures: the one shown says the state.
     for (PaintedPicture *picture : {window.imgSound(), window.imgNoSound()}) {

@@ -131,9 +131,8 @@ MainLayout layoutMainWindow(const MainLayoutInput &in)
     out.exit = QPoint(W - in.exit.width() - 30,
                       out.about.y() - (in.exit.height() - in.about.height()) / 2 - 7);
     out.panel = QPoint(out.about.x(), out.about.y() - in.panelHeight - 5);
-    out.panelWidth = in.aboutProgramWidth < in.informationWidth
-        ? in.informationWidth + 2 * in.informationLeft
-        : in.aboutProgramWidth + 2 * in.aboutProgramLeft;
+    out.panelWidth = aboutPanelWidth(in.informationLeft, in.informationWidth, in.aboutProgramLeft,
+                                     in.aboutProgramWidth);
 
     // Measures.
     out.subtitleHeight = in.subtitleEmpty ? 0 : in.subtitle.height();
@@ -191,6 +190,12 @@ MainLayout layoutMainWindow(const MainLayoutInput &in)
     else
         out.additional.setY(out.bottom + std::max(in.bullet.height() / 3, hI + 2 * out.gap));
     return out;
+}
+
+int aboutPanelWidth(int informationLeft, int informationWidth, int aboutProgramLeft, int aboutProgramWidth)
+{
+    return aboutProgramWidth < informationWidth ? informationWidth + 2 * informationLeft
+                                                : aboutProgramWidth + 2 * aboutProgramLeft;
 }
 
 QPoint albumBackPlace(QSize window, QSize back)

@@ -104,6 +104,9 @@ struct MainLayout
     int bottom = 0;                  // lowest edge of the item rows
 };
 
+// The about panel's width: its wider label with the same margin on both sides.
+int aboutPanelWidth(int informationLeft, int informationWidth, int aboutProgramLeft, int aboutProgramWidth);
+
 // Outlines, when the window has them: exit (items outline), then title and subtitle
 // (title outline, only when the title is visible), items 1..n, then the additional item.
 MainLayout layoutMainWindow(const MainLayoutInput &in);

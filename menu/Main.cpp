@@ -133,21 +133,6 @@ void TfMain::FormCreate()
     m_pnlAbout->setMouseTracking(true);
     m_pnlAbout->resize(150, 56);
     m_pnlAbout->setVisible(false);
-    const QFont panelFace = panelFont(platform::screenFontInstalled(QStringLiteral("Arial"))
-                                          ? QStringLiteral("Arial") : QStringLiteral("MS Sans Serif"));
-    auto panelLabel = [&](int top, const QString &caption) {
-        auto *label = new PaintedLabel(m_pnlAbout, caption, panelFace);
-        PrepareLabel(*label);
-        label->setTag(-1);
-        label->move(10, top);
-        label->setCursor(Qt::PointingHandCursor);
-        followLabelMouseMove(*label);
-        return label;
-    };
-    m_lblInformation = panelLabel(10, QString());
-    setClickAction(*m_lblInformation, [this] { lblInformationClick(); });
-    m_lblAboutProgram = panelLabel(30, QStringLiteral("About the program"));
-    setClickAction(*m_lblAboutProgram, [this] { lblAboutProgramClick(); });
 
     m_soundPicture = soundPicture();
     m_noSoundPicture = noSoundPicture();
@@ -167,12 +152,53 @@ void TfMain::FormCreate()
     describeMainWindow(*this);
 }
 
+void TfMain::completeAboutPanel()
+{
+    if (m_lblInformation)
+        return;
+    const QFont face = panelFont(platform::screenFontInstalled(QStringLiteral("Arial")) ? QStringLiteral("Arial")
+                                                                                       : QStringLiteral("MS Sans Serif"));
+    auto panelLabel = [&](int top, const QString &caption) {
+        auto *label = new PaintedLabel(m_pnlAbout, caption, face);
+        PrepareLabel(*label);
+        label->setTag(-1);
+        label->move(10, top);
+        label->setCursor(Qt::PointingHandCursor);
+        followLabelMouseMove(*label);
+        label->setFontColour(m_cfg.specialColour);
+        return label;
+    };
+    m_lblInformation = panelLabel(10, QStringLiteral("About \"%1\"").arg(m_titleCaption));
+    setClickAction(*m_lblInformation, [this] { lblInformationClick(); });
+    m_lblAboutProgram = panelLabel(30, QStringLiteral("About the program"));
+    setClickAction(*m_lblAboutProgram, [this] { lblAboutProgramClick(); });
+    m_pnlAbout->resize(aboutPanelWidth(m_lblInformation->x(), m_lblInformation->width(), m_lblAboutProgram->x(),
+                                       m_lblAboutProgram->width()),
+                       m_pnlAbout->height());
+    emit aboutPanelCompleted();
+}
+
+PaintedLabel *TfMain::lblInformation() const
+{
+    const_cast<TfMain *>(this)->completeAboutPanel();
+    return m_lblInformation;
+}
+
+PaintedLabel *TfMain::lblAboutProgram() const
+{
+    const_cast<TfMain *>(this)->completeAboutPanel();
+    return m_lblAboutProgram;
+}
+
 // Controllers are looked for once the first frame is painted: opening SDL costs the
-// start about a tenth, and nobody presses a button before seeing the menu.
+// start about a tenth, and nobody presses a button before seeing the menu. The about
+// panel's labels come then too: their face would cost the first frame a face load.
 bool TfMain::eventFilter(QObject *watched, QEvent *event)
 {
     // The base first: what it queues on the first paint (the state) comes before.
     const bool handled = MenuPage::eventFilter(watched, event);
+    if (watched == canvas() && event->type() == QEvent::Paint && !m_lblInformation)
+        QMetaObject::invokeMethod(this, &TfMain::completeAboutPanel, Qt::QueuedConnection);
     if (watched == canvas() && event->type() == QEvent::Paint && m_cfg.keyboardNavigation && !m_gamepad) {
         QMetaObject::invokeMethod(this, [this] {
             if (m_gamepad)
@@ -215,8 +241,7 @@ void TfMain::ReadConfig()
     applyLook(*m_lblSubtitle, subtitleFont(m_cfg), m_cfg.subtitleColour);
     applyLook(*m_lblAdditional, additionalFont(m_cfg), m_cfg.itemsColour);
     applyLook(*m_lblExit, exitFont(m_cfg), m_cfg.specialColour);
-    for (PaintedLabel *l : {m_lblAbout, m_lblInformation, m_lblAboutProgram})
-        l->setFontColour(m_cfg.specialColour);
+    m_lblAbout->setFontColour(m_cfg.specialColour);
     setBackColour(m_cfg.backColour);
     QPalette pal = m_pnlAbout->palette();
     pal.setColor(QPalette::Window, platform::toQColour(m_cfg.backColour));
@@ -231,12 +256,12 @@ void TfMain::ReadConfig()
     makeClickable(*m_lblExit, [this] { lblExitClick(); }, m_cfg.specialColour);
     makeClickable(*m_lblAbout, [this] { lblAboutClick(); }, m_cfg.specialColour);
 
-    m_lblTitle->setText(m_cfg.title.isEmpty() ? FileTitle(files[1]) : m_cfg.title);
+    m_titleCaption = m_cfg.title.isEmpty() ? FileTitle(files[1]) : m_cfg.title;
+    m_lblTitle->setText(m_titleCaption);
     m_lblSubtitle->setText(m_cfg.subtitle);
     setUpItem(*lblItem(1), 1, m_cfg.captions[1]);
     m_lblAdditional->setText(m_cfg.captions[0].isEmpty() ? FileTitle(files[0]) : m_cfg.captions[0]);
     m_lblExit->setText(m_cfg.exitCaption.isEmpty() ? QStringLiteral("Exit") : m_cfg.exitCaption);
-    m_lblInformation->setText(QStringLiteral("About \"%1\"").arg(m_lblTitle->text()));
 
     if (m_cfg.itemsOutline) {
         setOutline(0, makeOutline(*m_lblAdditional, files[0].isEmpty() ? m_cfg.specialOutlineColour
@@ -277,10 +302,12 @@ void TfMain::FormResize()
     in.about = m_lblAbout->size();
     in.exit = m_lblExit->size();
     in.panelHeight = m_pnlAbout->height();
-    in.informationLeft = m_lblInformation->x();
-    in.informationWidth = m_lblInformation->width();
-    in.aboutProgramLeft = m_lblAboutProgram->x();
-    in.aboutProgramWidth = m_lblAboutProgram->width();
+    if (m_lblInformation) {
+        in.informationLeft = m_lblInformation->x();
+        in.informationWidth = m_lblInformation->width();
+        in.aboutProgramLeft = m_lblAboutProgram->x();
+        in.aboutProgramWidth = m_lblAboutProgram->width();
+    }
     in.title = m_lblTitle->size();
     in.subtitle = m_lblSubtitle->size();
     in.subtitleEmpty = captionEmpty(m_lblSubtitle);
@@ -303,7 +330,8 @@ void TfMain::FormResize()
     if (m_cfg.itemsOutline)
         PlaceOutline(*m_lblExit, m_exitOutline, m_cfg.itemsOutlineWidth);
     m_pnlAbout->move(out.panel);
-    m_pnlAbout->resize(out.panelWidth, m_pnlAbout->height());
+    if (m_lblInformation) // else sized once its labels are made
+        m_pnlAbout->resize(out.panelWidth, m_pnlAbout->height());
 
     if (m_titleImage)
         m_imgTitle->move(out.titleImage);
@@ -377,6 +405,7 @@ void TfMain::lblExitClick()
 
 void TfMain::lblAboutClick()
 {
+    completeAboutPanel();
     m_pnlAbout->setVisible(!m_pnlAbout->isVisible());
     m_pnlAbout->raise();
 }

@@ -60,8 +60,12 @@ public:
     PaintedLabel *lblAdditional() const { return m_lblAdditional; }
     PaintedLabel *lblExit() const { return m_lblExit; }
     PaintedLabel *lblAbout() const { return m_lblAbout; }
-    PaintedLabel *lblInformation() const { return m_lblInformation; }
-    PaintedLabel *lblAboutProgram() const { return m_lblAboutProgram; }
+    // The labels of the about panel: made once the first frame is painted (their face
+    // is one nothing on the first screen needs), or as soon as anything asks for them.
+    PaintedLabel *lblInformation() const;
+    PaintedLabel *lblAboutProgram() const;
+    void completeAboutPanel();
+    bool aboutPanelComplete() const { return m_lblInformation; }
     PaintedPicture *imgTitle() const { return m_imgTitle; }
     PaintedPicture *imgSound() const { return m_imgSound; }
     PaintedPicture *imgNoSound() const { return m_imgNoSound; }
@@ -70,6 +74,11 @@ public:
 
     QStringList stateLines() const override;
 
+signals:
+    // The about panel's labels were made (completeAboutPanel).
+    void aboutPanelCompleted();
+
+public:
     // The two 22x22 three-colour pictures of the sound switch, as drawn for the form.
     static QImage soundPicture();
     static QImage noSoundPicture();
@@ -105,6 +114,7 @@ private:
     bool m_titleImage = false;
     bool m_soundHot = false;
     int m_subtitleGap = 0;
+    QString m_titleCaption; // the title as the file gives it, without the italic blank
 
     PaintedPicture *m_imgTitle = nullptr;
     PaintedLabel *m_lblTitle = nullptr;

@@ -49,6 +49,7 @@ private slots:
     void clickDispatch();
     void failedStartRestartsSound();
     void aboutPanelAndInformation();
+    void aboutPanelComesAfterTheFirstFrame();
     void soundSwitch();
     void overflowScrolls();
     void rowsBelowTheScreenComeLater_data();
@@ -271,6 +272,33 @@ void TestMain::aboutPanelAndInformation()
     w.showAbout = [&](QWidget *owner) { ++aboutShown; QCOMPARE(owner, &w); };
     w.lblAboutProgramClick();
     QCOMPARE(aboutShown, 1);
+}
+
+// The about panel's labels are made after the first frame, in a face of their own;
+// the panel is the one made with the page.
+void TestMain::aboutPanelComesAfterTheFirstFrame()
+{
+    MenuFolder folder(kMenu);
+    auto look = [](TfMain &w) {
+        QStringList lines{QStringLiteral("panel %1,%2 %3x%4").arg(w.pnlAbout()->x()).arg(w.pnlAbout()->y())
+                              .arg(w.pnlAbout()->width()).arg(w.pnlAbout()->height())};
+        for (PaintedLabel *l : {w.lblInformation(), w.lblAboutProgram()})
+            lines << QStringLiteral("%1 %2,%3 %4x%5 %6 %7 %8").arg(l->text()).arg(l->x()).arg(l->y()).arg(l->width())
+                         .arg(l->height()).arg(l->font().toString()).arg(l->fontColour()).arg(l->clickable());
+        return lines;
+    };
+    TfMain whole(folder.start());
+    whole.completeAboutPanel();
+    showAt(whole, 1024, 768);
+
+    TfMain w(folder.start());
+    w.setGeometry(0, 0, 1024, 768);
+    w.show();
+    QVERIFY(!w.aboutPanelComplete());
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(w.aboutPanelComplete());
+    QCOMPARE(look(w), look(whole));
+    QCOMPARE(w.lblInformation()->text(), QStringLiteral("About \"My disk\""));
 }
 
 void TestMain::soundSwitch()
