@@ -25,6 +25,7 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("Discora"));
     platform::prepareProgram(platform::programIcon(QStringLiteral("discora")));
     const platform::FontDatabaseReader fonts(fontConfiguration);
+    const std::future<void> paintHelpers = platform::startPaintHelpers();
     const std::optional<discora::MenuStart> start = discora::startUp(platform::programFolder());
     if (!start)
         return 1;

@@ -7,12 +7,36 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImageReader>
+#include <QPixmap>
+#include <QThreadPool>
+
+#include <latch>
+#include <memory>
 
 namespace platform {
 
 QIcon programIcon(const QString &name)
 {
-    return QIcon(QStringLiteral(":/icons/%1.png").arg(name));
+    // Read as what it is: a reader left to find out loads every image plugin first,
+    // which costs a program's first frame milliseconds.
+    QImageReader reader(QStringLiteral(":/icons/%1.png").arg(name), "png");
+    reader.setAutoDetectImageFormat(false);
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(reader.read()));
+    return icon;
+}
+
+std::future<void> startPaintHelpers()
+{
+    return std::async(std::launch::async, [] {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int count = pool->maxThreadCount();
+        // Each task waits for the others, so that each gets a thread of its own.
+        auto started = std::make_shared<std::latch>(count);
+        for (int i = 0; i < count; ++i)
+            pool->start([started] { started->arrive_and_wait(); });
+    });
 }
 
 void prepareRuntime()

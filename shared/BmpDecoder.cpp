@@ -172,6 +172,9 @@ bool decodeBmp(const QString &path, QImage &out)
 
     QImageReader reader(path, "bmp");
     reader.setDecideFormatFromContent(false);
+    // Only the BMP reader: asking every image plugin whether it knows the file would
+    // load them all first.
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(int(std::min<qint64>(platform::pictureMemoryLimit() / kMiB + 1, INT_MAX)));
     QImage image;
