@@ -80,6 +80,7 @@ PaintedLabel::PaintedLabel(QWidget *parent, const QString &text, const QFont &fo
 void PaintedLabel::textChanged()
 {
     m_textSize.reset();
+    m_drawingFont.reset();
     adjustBounds();
 }
 
@@ -169,9 +170,33 @@ QString withoutMnemonics(const QString &text)
 
 } // namespace
 
+QFont PaintedLabel::drawingFont(const QFont &font, const QString &text)
+{
+    if (font.styleStrategy() & QFont::NoFontMerging)
+        return font;
+    QFont own = font;
+    own.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    const QFontMetrics fm(own);
+    for (const char32_t c : QStringView(text).toUcs4()) {
+        const QChar::Script script = QChar::script(c);
+        const bool latin = script == QChar::Script_Latin || script == QChar::Script_Common
+            || script == QChar::Script_Inherited;
+        if (!latin || !fm.inFontUcs4(c))
+            return font;
+    }
+    return own;
+}
+
+QFont PaintedLabel::drawingFont() const
+{
+    if (!m_drawingFont)
+        m_drawingFont = drawingFont(font(), m_text);
+    return *m_drawingFont;
+}
+
 QSize PaintedLabel::textSize(const QFont &font, const QString &text, bool showAccelChar)
 {
-    const QFontMetrics fm(font);
+    const QFontMetrics fm(drawingFont(font, text));
     QString measured = showAccelChar ? withoutMnemonics(text) : text;
     if (measured.isEmpty())
         measured = QStringLiteral(" ");
@@ -209,7 +234,7 @@ void PaintedLabel::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (!m_transparent)
         p.fillRect(rect(), toQColour(m_colour));
-    p.setFont(font());
+    p.setFont(drawingFont());
     p.setPen(toQColour(m_fontColour));
     p.drawText(rect(), int(m_alignment | Qt::AlignTop) | textFlags(m_showAccelChar), m_text);
 }
@@ -274,7 +299,7 @@ void PaintedOutline::paintEvent(QPaintEvent *event)
     if (!m_label)
         return;
     QPainter p(this);
-    p.setFont(m_label->font());
+    p.setFont(m_label->drawingFont());
     p.setPen(toQColour(m_fontColour));
     const QString text = m_label->text();
     const int flags = Qt::AlignLeft | Qt::AlignTop | PaintedLabel::textFlags(false);

@@ -99,6 +99,12 @@ public:
     bool showAccelChar() const { return m_showAccelChar; }
     void setShowAccelChar(bool on);
 
+    // The face the caption is measured and drawn in: the label's font, without its
+    // fallback faces when its own face has every character of a Latin caption (then
+    // not a pixel changes, and setting the fallbacks up costs a start milliseconds per
+    // face); with them otherwise.
+    QFont drawingFont() const;
+    static QFont drawingFont(const QFont &font, const QString &text);
     // The size the label takes for its text and font (measured once per change).
     QSize textSize() const;
     // The size a label with this font, caption and accelerator setting takes.
@@ -116,6 +122,7 @@ private:
 
     QString m_text;
     mutable std::optional<QSize> m_textSize;
+    mutable std::optional<QFont> m_drawingFont;
     TColor m_fontColour = 0;
     TColor m_colour = 0xFFFFFF;
     bool m_transparent = true;

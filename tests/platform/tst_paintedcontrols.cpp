@@ -64,6 +64,8 @@ private slots:
     void pictureDrawing();
     void autoSizeFollowsPicture();
     void labelPainting();
+    void drawingFontLeavesFallbacksOnlyWhereNothingChanges_data();
+    void drawingFontLeavesFallbacksOnlyWhereNothingChanges();
 };
 
 void TestPaintedControls::labelSizesToText_data()
@@ -373,6 +375,46 @@ void TestPaintedControls::labelPainting()
     QVERIFY(seen.contains(Red));
     QVERIFY(seen.contains(Black));
     QVERIFY(!seen.contains(Blue));
+}
+
+void TestPaintedControls::drawingFontLeavesFallbacksOnlyWhereNothingChanges_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ownFaceOnly");
+    QTest::newRow("plain") << "item-number-12" << true;
+    QTest::newRow("accents and signs") << "Caf\u00e9 d\u00e9j\u00e0 vu & \u00bd \u20ac" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("greek") << "\u0391\u03b8\u03ae\u03bd\u03b1" << false;
+    QTest::newRow("chinese") << "\u6f22\u5b57" << false;
+    QTest::newRow("private use") << "a\ue000b" << false;
+}
+
+// A caption is drawn without the fallback faces only when its own face has every
+// character of a Latin caption, and then exactly as it is with them.
+void TestPaintedControls::drawingFontLeavesFallbacksOnlyWhereNothingChanges()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ownFaceOnly);
+    const QFont font = PaintedLabel::fontSpec(QStringLiteral("DejaVu Sans"), 20, true, true);
+    const QFont drawn = PaintedLabel::drawingFont(font, text);
+    QCOMPARE(bool(drawn.styleStrategy() & QFont::NoFontMerging), ownFaceOnly);
+    if (!ownFaceOnly) {
+        QCOMPARE(drawn, font);
+        return;
+    }
+    auto render = [&text](const QFont &f) {
+        QImage image(400, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        return image;
+    };
+    QCOMPARE(render(drawn), render(font));
+    QCOMPARE(PaintedLabel::textSize(font, text, false),
+             QSize(QFontMetrics(font).horizontalAdvance(text.isEmpty() ? QStringLiteral(" ") : text),
+                   QFontMetrics(font).height()));
 }
 
 QTEST_MAIN(TestPaintedControls)
