@@ -9,6 +9,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace platform {
 
 // ---- PaintedControl ----------------------------------------------------------
@@ -303,13 +305,26 @@ void PaintedOutline::paintEvent(QPaintEvent *event)
     p.setPen(toQColour(m_fontColour));
     const QString text = m_label->text();
     const int flags = Qt::AlignLeft | Qt::AlignTop | PaintedLabel::textFlags(false);
+    // The four copies are one caption, laid out once rather than four times; a caption
+    // with characters a single line shows otherwise (tabs, breaks) is drawn as text.
+    const bool oneLine = std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph;
+    });
+    if (oneLine && m_laidOut.text() != text) {
+        m_laidOut = QStaticText(text);
+        m_laidOut.setTextFormat(Qt::PlainText);
+    }
     // In the order the copies were made, so a later one lies over an earlier one.
     for (Copy c : {Above, Left, Below, Right}) {
         const QRect r = localCopyRect(c);
         if (!event->region().intersects(r))
             continue;
         p.setClipRect(r);
-        p.drawText(r, flags, text);
+        if (oneLine)
+            p.drawStaticText(r.topLeft(), m_laidOut);
+        else
+            p.drawText(r, flags, text);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -171,6 +172,7 @@ private:
     TColor m_fontColour = 0;
     int m_width = 0;
     QSize m_copySize;
+    QStaticText m_laidOut; // the caption as the copies draw it
 };
 
 // A picture. Drawn at the top-left corner, or centred (center), or scaled to the

@@ -136,6 +136,10 @@ void TestLabels::drawnAsFourCopies_data()
     QTest::addColumn<int>("width");
     QTest::newRow("upright, 1 pixel") << "Read me" << false << 1;
     QTest::newRow("italic overhang, 3 pixels") << "Tom & Jerry: staff" << true << 3;
+    QTest::newRow("italic blank, accents") << "Caf\u00e9 d\u00e9j\u00e0 vu " << true << 1;
+    QTest::newRow("a tab in it") << "One\ttwo" << false << 2;
+    QTest::newRow("kerned pairs") << "AVATAR Wave To, Yes" << true << 2;
+    QTest::newRow("greek") << "\u0391\u03b8\u03ae\u03bd\u03b1" << false << 1;
 }
 
 // The outline looks exactly like the four copies the menu used to make: labels of
