@@ -29,8 +29,9 @@ QIcon programIcon(const QString &name)
 
 std::future<void> startPaintHelpers()
 {
-    return std::async(std::launch::async, [] {
-        QThreadPool *pool = QThreadPool::globalInstance();
+    // The pool itself is made here, so that it belongs to the application's thread.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    return std::async(std::launch::async, [pool] {
         const int count = pool->maxThreadCount();
         // Each task waits for the others, so that each gets a thread of its own.
         auto started = std::make_shared<std::latch>(count);

@@ -295,6 +295,12 @@ void TestLoadImageFile::screenPictureSamePixels()
     QVERIFY(plain.error.isEmpty() && screen.error.isEmpty());
     QCOMPARE(screen.picture.format(), QImage::Format_RGB32);
     QCOMPARE(screen.picture, plain.picture.convertToFormat(QImage::Format_RGB32));
+    // Opaque as the format wants it: the byte a comparison of RGB32 pictures skips.
+    for (int y = 0; y < screen.picture.height(); y += 7) {
+        const auto *line = reinterpret_cast<const QRgb *>(screen.picture.constScanLine(y));
+        for (int x = 0; x < screen.picture.width(); ++x)
+            QCOMPARE(qAlpha(line[x]), 255);
+    }
     if (screen.picture.sizeInBytes() >= 4 * 1024 * 1024)
         QCOMPARE(quintptr(screen.picture.constBits()) % (2 * 1024 * 1024), quintptr(0));
 }
