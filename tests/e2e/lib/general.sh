@@ -47,14 +47,21 @@ start_x() {
   local size=${1:-1280x800}
   local n
   for n in $(seq 100 160); do
-    [ -e "/tmp/.X$n-lock" ] && continue
+    # A server still closing down (the previous run's) may hold the socket after its lock.
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; return 0; fi
+      # Answered by our own server, not by one that was there first and is going away.
+      if xdpyinfo -display ":$n" >/dev/null 2>&1 \
+         && [ "$(tr -d ' ' < "/tmp/.X$n-lock" 2>/dev/null)" = "$XVFB_PID" ]; then
+        export DISPLAY=":$n"
+        return 0
+      fi
       kill -0 "$XVFB_PID" 2>/dev/null || break
       sleep 0.1
     done
+    kill "$XVFB_PID" 2>/dev/null
   done
   fail "no X server could be started"
 }
