@@ -253,14 +253,19 @@ void MenuPage::addItemRows()
     m_bullets.resize(std::max(n, 1) + 1);
     m_rowCaptions.resize(n + 1);
     m_rowSizes.resize(n + 1);
-    // In the face the labels will have: the item face completed from the canvas's.
-    const QFont font = itemFont().resolve(m_canvas->font());
+    const QFont font = rowFont();
     m_maxItemWidth = m_items[1]->width();
     for (int k = 2; k <= n; ++k) {
         m_rowCaptions[k] = itemCaption(k, page().captions.value(k));
         m_rowSizes[k] = PaintedLabel::textSize(font, m_rowCaptions[k], false);
         m_maxItemWidth = std::max(m_maxItemWidth, m_rowSizes[k].width());
     }
+}
+
+QFont MenuPage::rowFont() const
+{
+    // The face the labels will have: the item face completed from the canvas's.
+    return itemFont().resolve(m_canvas->font());
 }
 
 QString MenuPage::rowText(int k) const
@@ -562,7 +567,7 @@ void MenuPage::addItalicBlanks()
     // Rows not built yet get theirs when they are; measured with it already.
     m_italicBlanks = true;
     if (page().itemsStyle.italic) {
-        const QFont font = itemFont().resolve(m_canvas->font());
+        const QFont font = rowFont();
         for (int k = m_rowsBuilt + 1; k <= rowCount(); ++k)
             m_rowSizes[k] = PaintedLabel::textSize(font, rowText(k), false);
     }

@@ -224,7 +224,9 @@ private:
     QString rowText(int k) const;
     // Whether row k has a bullet picture (or will have one, once built).
     bool rowHasBullet(int k) const;
-    int rowCount() const { return int(m_items.size()) - 1; }
+    int rowCount() const { return int(m_rowSizes.size()) - 1; } // -1 until measured
+    // The face rows not built yet are measured in.
+    QFont rowFont() const;
 
     bool m_painted = false;
     QScrollArea *m_scroll;
