@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Paths.h"
+#include "platform/PictureMemory.h"
 #include "platform/Screen.h"
 #include "shared/LoadImageFile.h"
 
@@ -74,6 +75,7 @@ void MenuPage::showOnScreen()
     showFullScreen();
     raise();
     activateWindow();
+    platform::prefaultWindowBuffer(*this);
 }
 
 void MenuPage::setBackColour(TColor colour)

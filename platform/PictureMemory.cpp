@@ -1,8 +1,10 @@
 #include "platform/PictureMemory.h"
 
+#include <QBackingStore>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +12,11 @@
 #include <cstring>
 
 #include <sys/mman.h>
+#include <unistd.h>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
 
 namespace platform {
 
@@ -131,6 +138,29 @@ QImage allocatePicture(int width, int height, QImage::Format format)
             delete m;
         },
         mapping);
+}
+
+void prefaultWindowBuffer(QWidget &window)
+{
+    QBackingStore *store = window.backingStore();
+    if (!store)
+        return;
+    // Qt sizes the buffer to the window just before the first paint; sizing it now makes
+    // the same buffer, only earlier.
+    if (store->size() != window.size())
+        store->resize(window.size());
+    QPaintDevice *device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    const auto *image = static_cast<const QImage *>(device);
+    if (image->isNull())
+        return;
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<uintptr_t>(image->constBits());
+    const uintptr_t start = first & ~(page - 1);
+    const uintptr_t end = (first + uintptr_t(image->sizeInBytes()) + page - 1) & ~(page - 1);
+    // Contents are left as they are; a failure only leaves the faults to the paint.
+    madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE);
 }
 
 template <>

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QtGlobal>
 
+class QWidget;
+
 namespace platform {
 
 // The bytes a picture may take now: the memory the system has available, less a
@@ -17,6 +19,12 @@ bool fitsInMemory(qint64 width, qint64 height, qint64 bytesPerPixel);
 // (QImage::Format_RGB32); a large one gets a mapping of its own with huge pages.
 // Null when there is no memory for it.
 QImage allocatePicture(int width, int height, QImage::Format format = QImage::Format_RGB888);
+
+// Makes a shown window's pixel buffer now and maps all its memory in one call. Its first
+// paint would otherwise take the pages one fault at a time: a full-screen buffer is some
+// 2,000 faults, several times the cost of mapping them at once. Does nothing where the
+// buffer is not plain memory or the kernel cannot (before Linux 5.14).
+void prefaultWindowBuffer(QWidget &window);
 
 // The seam for the memory a picture may take. The default asks the system
 // (/proc/meminfo, the control group); tests swap in a fixed limit
