@@ -3,6 +3,7 @@
 #include <QBackingStore>
 #include <QByteArray>
 #include <QFile>
+#include <QGuiApplication>
 #include <QString>
 #include <QWidget>
 
@@ -142,6 +143,11 @@ QImage allocatePicture(int width, int height, QImage::Format format)
 
 void prefaultWindowBuffer(QWidget &window)
 {
+    // Only where a sized buffer is there to be asked for: Wayland's, for one, is made at
+    // the first paint, and asking for it earlier crashes in Qt.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && platform != QLatin1String("offscreen"))
+        return;
     QBackingStore *store = window.backingStore();
     if (!store)
         return;

@@ -23,7 +23,8 @@ QImage allocatePicture(int width, int height, QImage::Format format = QImage::Fo
 // Makes a shown window's pixel buffer now and maps all its memory in one call. Its first
 // paint would otherwise take the pages one fault at a time: a full-screen buffer is some
 // 2,000 faults, several times the cost of mapping them at once. Does nothing where the
-// buffer is not plain memory or the kernel cannot (before Linux 5.14).
+// buffer is not plain memory, on Wayland (whose buffer is made only at the first paint)
+// or where the kernel cannot (before Linux 5.14).
 void prefaultWindowBuffer(QWidget &window);
 
 // The seam for the memory a picture may take. The default asks the system
