@@ -286,7 +286,6 @@ bool MenuPage::rowHasBullet(int k) const
 void MenuPage::buildVisibleRows(const std::vector<ItemRowPlace> &rows)
 {
     m_rowPlaces = rows;
-    m_laidOut = true;
     // Every row down to the last one that reaches into the window where it stands
     // scrolled now (with its outline's margin).
     const int outline = page().itemsOutline ? page().itemsOutlineWidth : 0;
@@ -331,10 +330,11 @@ void MenuPage::completeRows()
     const int n = rowCount();
     if (first > n || m_building)
         return;
-    if (!m_laidOut || first <= 2) {
+    const bool laidOut = !m_rowPlaces.empty();
+    if (!laidOut || first <= 2) {
         buildRows(n);
         // Placed and stacked with the rest as the layout does it.
-        if (m_laidOut)
+        if (laidOut)
             FormResize();
         return;
     }
@@ -512,7 +512,6 @@ ItemColumnInput MenuPage::itemColumn() const
 int MenuPage::placeItems(const std::vector<ItemRowPlace> &rows)
 {
     const PageConfig &c = page();
-    m_rowPlaces = rows;
     int bottom = height();
     for (int k = 1; k <= c.itemCount; ++k) {
         const ItemRowPlace &row = rows[size_t(k - 1)];

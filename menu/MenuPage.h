@@ -242,14 +242,13 @@ private:
     QList<PaintedLabel *> m_items{nullptr};     // index 0 unused; null until built
     QList<PaintedPicture *> m_bullets{nullptr}; // index 0 unused; null where none
     // Rows 2..n before their controls exist: caption (without the blank), size as the
-    // label will have it, and place from the last layout.
+    // label will have it, and place from the last layout (none before the first).
     QStringList m_rowCaptions;
     QList<QSize> m_rowSizes;
     std::vector<ItemRowPlace> m_rowPlaces;
     int m_rowsBuilt = 1;
     bool m_italicBlanks = false;
     bool m_bulletsMade = false;
-    bool m_laidOut = false;
     bool m_building = false;
     QSize m_bulletSize;    // every row's bullet, the default bullet's size
     QImage m_rowBullet;    // what a row without its own bullet file shows
