@@ -6,10 +6,11 @@
 #   EXTRA_LIBS     libraries loaded at run time rather than linked ("|"), by soname path
 #   FONTS          font files for the faces disks name most ("|")
 #   SOUND_FONT     the General MIDI sound font
+#   JACK_STANDIN   the stand-in for JACK's client library (libjack.so.0)
 #   AUTORUN_IN     the template of autorun.sh
 #   OBJDUMP        objdump, which reads the libraries' dependencies
 cmake_minimum_required(VERSION 3.25)
-foreach(_v DISK PROGRAMS QT_PLUGINS EXTRA_LIBS FONTS SOUND_FONT AUTORUN_IN OBJDUMP)
+foreach(_v DISK PROGRAMS QT_PLUGINS EXTRA_LIBS FONTS SOUND_FONT JACK_STANDIN AUTORUN_IN OBJDUMP)
   if(NOT DEFINED ${_v})
     message(FATAL_ERROR "AssembleRuntime: ${_v} is not set")
   endif()
@@ -27,15 +28,17 @@ set(BASE_LIBRARIES
   libstdc\\+\\+ libgcc_s
   # X11 and xcb core
   libX11 libX11-xcb libxcb libXau libXdmcp libXext libXrender libICE libSM
-  # GL, EGL, DRM, GBM, Vulkan
-  libGL libGLX libEGL libOpenGL libGLdispatch libglapi libdrm libgbm libvulkan
+  # GL, EGL, DRM, GBM, Vulkan. Not libOpenGL: Qt links it but calls nothing in it, and
+  # desktops without Qt often lack it (it is a package of its own); the disk carries
+  # it, a thin front of GL's dispatch, which stays the machine's as the rest of GL.
+  libGL libGLX libEGL libGLdispatch libglapi libdrm libgbm libvulkan
   # Wayland client libraries
   libwayland-client libwayland-cursor libwayland-egl libwayland-server
   # fonts and shaping, and what they read with
   libfontconfig libfreetype libharfbuzz libexpat libz libpng16
   # GLib, D-Bus, the init system's client library
   libglib-2\\.0 libgobject-2\\.0 libgio-2\\.0 libgmodule-2\\.0 libgthread-2\\.0 libdbus-1 libsystemd libudev
-  # sound servers' client libraries
+  # sound servers' client libraries (JACK's has a stand-in on the disk, below)
   libasound libpulse libpulse-simple libpulsecommon-[0-9.]+ libjack libpipewire-0\\.3)
 set(_pre "")
 foreach(_b ${BASE_LIBRARIES})
@@ -92,6 +95,27 @@ foreach(_lib ${EXTRA_LIBS} ${_resolved})
   file(COPY_FILE ${_real} ${_runtime}/lib/${_name})
   list(APPEND _bundled ${_name})
 endforeach()
+# The synthesizer links JACK's client library, which many desktops lack and which would
+# keep the mixer (and every sound) from loading. The stand-in never connects; it must
+# answer every JACK function a bundled library links, as they are bound at load time.
+execute_process(COMMAND ${OBJDUMP} -T ${JACK_STANDIN} OUTPUT_VARIABLE _dump COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "[ \t]\\.text[^\n]*[ \t](jack_[a-z_]+)\n" _defs "${_dump}")
+string(REGEX MATCHALL "jack_[a-z_]+" _defined "${_defs}")
+foreach(_lib ${EXTRA_LIBS} ${_resolved})
+  execute_process(COMMAND ${OBJDUMP} -p -T ${_lib} OUTPUT_VARIABLE _dump COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT _dump MATCHES "NEEDED +libjack\\.so\\.0")
+    continue()
+  endif()
+  string(REGEX MATCHALL "\\*UND\\*[^\n]*[ \t]jack_[a-z_]+\n" _undefs "${_dump}")
+  string(REGEX MATCHALL "jack_[a-z_]+" _wanted "${_undefs}")
+  foreach(_sym ${_wanted})
+    if(NOT _sym IN_LIST _defined)
+      message(FATAL_ERROR "${_lib} needs ${_sym}, which the JACK stand-in ${JACK_STANDIN} lacks")
+    endif()
+  endforeach()
+endforeach()
+file(COPY_FILE ${JACK_STANDIN} ${_runtime}/lib/libjack.so.0)
+list(APPEND _bundled libjack.so.0)
 list(REMOVE_DUPLICATES _bundled)
 list(SORT _bundled CASE INSENSITIVE)
 foreach(_f ${FONTS})

@@ -5,10 +5,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <string>
+
 namespace platform {
 
 #define SUITE_SDL_FUNCTIONS(X)                                                                   \
-    X(SDL_SetHint) X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_RWFromConstMem) X(SDL_RWFromFile) \
+    X(SDL_SetHint) X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_RWFromConstMem) X(SDL_RWFromFile) \
     X(SDL_RWclose) X(SDL_GameControllerEventState) X(SDL_GameControllerClose) X(SDL_NumJoysticks)  \
     X(SDL_IsGameController) X(SDL_JoystickGetDeviceInstanceID) X(SDL_GameControllerOpen) X(SDL_PollEvent)
 #define SUITE_MIXER_FUNCTIONS(X)                                                                 \
@@ -34,6 +36,9 @@ inline constexpr char kSdlMixerSoname[] = "libSDL2_mixer-2.0.so.0";
 const SdlLibrary *sdlLibrary();
 // SDL2's and SDL2_mixer's functions, or null when either cannot be opened.
 const SdlLibrary *sdlMixerLibrary();
+// Why SDL2_mixer (or SDL2 under it) cannot be opened, as the loader said it; empty
+// when it can.
+std::string sdlMixerError();
 // Opens SDL2_mixer on a worker thread, so that the first sound finds it ready.
 void preloadSdlMixer();
 

@@ -23,6 +23,15 @@ const SdlLibrary &sdl()
     return *sdlMixerLibrary();
 }
 
+// Where sound cannot be had the programs go on silent; the user hears nothing and
+// should read why, but once, not at every sound.
+void sayNoSound(const QString &why)
+{
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true))
+        qWarning("No sound: %s", qPrintable(why));
+}
+
 constexpr char kSoundFont[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // MIDI files are small and read whole; refuse absurd sizes.
 constexpr qint64 kMaxMidiBytes = 64 * 1024 * 1024;
@@ -109,8 +118,10 @@ bool SdlSoundDevice::openAudio()
     // SDL would otherwise turn SIGINT and SIGTERM into a quit event nobody reads,
     // and the program could no longer be ended by them.
     sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        sayNoSound(QStringLiteral("no sound output can be opened (%1)").arg(QString::fromUtf8(sdl().SDL_GetError())));
         return false;
+    }
     static const bool midiReady = [] {
         if (!qEnvironmentVariableIsSet("SDL_SOUNDFONTS")) {
             // A disk's own runtime brings the sound font the machine may lack.
@@ -125,6 +136,7 @@ bool SdlSoundDevice::openAudio()
     }();
     Q_UNUSED(midiReady);
     if (sdl().Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 2048) != 0) {
+        sayNoSound(QStringLiteral("no sound output can be opened (%1)").arg(QString::fromUtf8(sdl().SDL_GetError())));
         sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -144,8 +156,10 @@ void SdlSoundDevice::closeAudio()
 bool SdlSoundDevice::open(const QString &path, SoundType type)
 {
     close();
-    if (!sdlMixerLibrary())
+    if (!sdlMixerLibrary()) {
+        sayNoSound(QStringLiteral("the sound library cannot be loaded: %1").arg(QString::fromStdString(sdlMixerError())));
         return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -72,3 +72,25 @@ start_watched installed env SDL_AUDIODRIVER=dummy DISCORA_STATE_FILE="$E2E_STATE
 wait_state 'painted yes' 30 || { cat "$E2E_TMP/installed.err"; fail "the launcher did not start the menu"; }
 pgrep -f "$dest/Discora" >/dev/null || fail "the menu that runs is not the installed one"
 pass "the installed launcher starts the installed menu"
+kill "$WATCHED" 2>/dev/null; how_ended installed 10 >/dev/null
+
+# Without the disk's JACK stand-in the mixer cannot load on this desktop: the menu goes
+# on silent and says why on stderr, once, however often it tries again.
+rm "$STICK/runtime/lib/libjack.so.0"
+E2E_STATE="$E2E_TMP/state3"
+start_watched nosound env SDL_AUDIODRIVER=dummy DISCORA_STATE_FILE="$E2E_STATE" bwrap "${FOREIGN[@]}" sh "$STICK/autorun.sh"
+wait_state 'painted yes' 30 || { cat "$E2E_TMP/nosound.err"; fail "the menu did not come up without sound"; }
+said() { grep -q 'No sound' "$E2E_TMP/nosound.err"; }
+wait_until 10 said || fail "the menu did not say that it has no sound: $(cat "$E2E_TMP/nosound.err")"
+grep -q 'No sound: .*libjack\.so\.0' "$E2E_TMP/nosound.err" || fail "the reason is not given: $(cat "$E2E_TMP/nosound.err")"
+# The sound switch, off and on: the menu tries again, silently.
+read -r _ _ x y w h < <(grep '^picture sound' "$E2E_STATE") || fail "no sound switch"
+click_at $(( x + w / 2 )) $(( y + h / 2 ))
+wait_state 'sound off' 5 || fail "the switch did not turn the sound off"
+read -r _ _ x y w h < <(grep '^picture nosound' "$E2E_STATE") || fail "no crossed-out loudspeaker"
+xdotool mousemove 5 400
+click_at $(( x + w / 2 )) $(( y + h / 2 ))
+# The attempt, and any message of it, comes before the state says so.
+wait_state 'sound on' 5 || fail "the switch did not turn the sound on"
+[ "$(grep -c 'No sound' "$E2E_TMP/nosound.err")" -eq 1 ] || fail "said more than once: $(cat "$E2E_TMP/nosound.err")"
+pass "without a loadable mixer the menu says once why it has no sound"

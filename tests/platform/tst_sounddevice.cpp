@@ -1,6 +1,7 @@
 #include "platform/SoundDevice.h"
 #include "tests/platform/SoundFixtures.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -273,7 +274,13 @@ void TestSoundDevice::withoutAudioOutputNothingOpens()
 {
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
     platform::SoundDevice &device = platform::sdlSoundDevice();
+    // Said once, with SDL's reason; not again at every sound that follows.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^No sound: no sound output can be opened \\(.*no-such-driver.*\\)$"));
     QVERIFY(!device.open(path("short.wav"), SoundType::Wave));
+    device.close();
+    QCoreApplication::processEvents();
+    QTest::failOnWarning(QRegularExpression("No sound"));
+    QVERIFY(!device.open(path("short.mid"), SoundType::Midi));
     device.close();
     QCoreApplication::processEvents();
     // The output comes back once there is one.
