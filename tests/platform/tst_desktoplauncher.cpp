@@ -33,27 +33,27 @@ void TestDesktopLauncher::text_data()
     QTest::addColumn<QByteArray>("expected");
 
     const QByteArray head = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
-    QTest::newRow("target only") << DesktopLauncher{"Menu", "/opt/m/Discora", {}, {}, {}}
+    QTest::newRow("target only") << DesktopLauncher{"Menu", "/opt/m/Discora", {}, {}, {}, {}}
                                  << head + "Name=Menu\nExec=\"/opt/m/Discora\"\nTerminal=false\n";
-    QTest::newRow("every field") << DesktopLauncher{"Menu", "/opt/m/Discora", "/opt/m/", "-a \"b c\"", "/opt/m/i.png"}
+    QTest::newRow("every field") << DesktopLauncher{"Menu", "/opt/m/Discora", "/opt/m/", "-a \"b c\"", "/opt/m/i.png", {}}
                                  << head + "Name=Menu\nExec=\"/opt/m/Discora\" \"-a\" \"b c\"\nPath=/opt/m/\n"
                                            "Icon=/opt/m/i.png\nTerminal=false\n";
     // Quotes, `, $ and \ are escaped inside the quotes, then \ once more as a value.
     QTest::newRow("special characters")
-        << DesktopLauncher{" My \"Menu\" 100", "/h/a b/$x`y\\z/Discora", "/h/a b/", {}, {}}
+        << DesktopLauncher{" My \"Menu\" 100", "/h/a b/$x`y\\z/Discora", "/h/a b/", {}, {}, {}}
         << head + "Name=\\sMy \"Menu\" 100\nExec=\"/h/a b/\\\\$x\\\\`y\\\\\\\\z/Discora\"\nPath=/h/a b/\n"
                   "Terminal=false\n";
     // % is doubled so it is no field code, and the shell starts such a program: GLib
     // looks for the program's file before it undoes the doubling.
     QTest::newRow("percent sign")
-        << DesktopLauncher{"100%", "/h/50% off/Discora", "/h/50% off/", "%u", {}}
+        << DesktopLauncher{"100%", "/h/50% off/Discora", "/h/50% off/", "%u", {}, {}}
         << head + "Name=100%\nExec=/bin/sh -c \"exec \\\\\"\\\\$0\\\\\" \\\\\"\\\\$@\\\\\"\" \"/h/50%% off/Discora\" \"%%u\"\n"
                   "Path=/h/50% off/\nTerminal=false\n";
     QTest::newRow("own keys come last")
         << DesktopLauncher{"Menu", "/t", {}, {}, {}, {{"X-Mine", "/a b\\c/"}}}
         << head + "Name=Menu\nExec=\"/t\"\nTerminal=false\nX-Mine=/a b\\\\c/\n";
     QTest::newRow("line breaks cannot start new keys")
-        << DesktopLauncher{"A\nExec=evil", "/t", {}, {}, {}}
+        << DesktopLauncher{"A\nExec=evil", "/t", {}, {}, {}, {}}
         << head + "Name=A\\nExec=evil\nExec=\"/t\"\nTerminal=false\n";
 }
 
@@ -73,7 +73,7 @@ void TestDesktopLauncher::fileAndMode()
     old.write("an older launcher that is longer than the new one, to be replaced whole");
     old.close();
 
-    const DesktopLauncher l{"Menu", "/opt/m/Discora", {}, {}, {}};
+    const DesktopLauncher l{"Menu", "/opt/m/Discora", {}, {}, {}, {}};
     QVERIFY(platform::writeDesktopLauncher(l, file));
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -86,7 +86,7 @@ void TestDesktopLauncher::fileAndMode()
 void TestDesktopLauncher::missingFolderFails()
 {
     QTemporaryDir dir;
-    const DesktopLauncher l{"Menu", "/opt/m/Discora", {}, {}, {}};
+    const DesktopLauncher l{"Menu", "/opt/m/Discora", {}, {}, {}, {}};
     QVERIFY(!platform::writeDesktopLauncher(l, dir.filePath(QStringLiteral("no/such/Menu.desktop"))));
     QVERIFY(!platform::writeDesktopLauncher(l, QString()));
 }
