@@ -291,6 +291,8 @@ void TfInstall::backToReady()
         w->setEnabled(true);
     SetStatus(QString());
     m_installing = false;
+    // The closed box hands the focus nowhere where no window manager runs.
+    activateWindow();
     m_edDirectory->setFocus();
     m_edDirectory->selectAll();
 }
