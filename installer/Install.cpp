@@ -9,6 +9,7 @@
 #include "shared/IniSchema.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -16,18 +17,15 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarvik {
 
 namespace {
 
 const QString CopyFailed = QStringLiteral("Error during the copy of the files.\r\rInstallation aborted.");
-
-bool hasPattern(const QString &lastComponent)
-{
-    return lastComponent.contains(u'*') || lastComponent.contains(u'?');
-}
 
 QString withSlash(const QString &folder)
 {
@@ -60,51 +58,82 @@ QByteArray unescapeMountPoint(const QByteArray &field)
     return out;
 }
 
+// Where a launcher for folder d may be written in folder: baseName's file when it
+// is free or is our own launcher of d, else the first free "baseName (n)". Another
+// program's launcher, or the user's, is never replaced. Empty when none is free.
+QString launcherPlace(const QString &folder, const QString &baseName, const QString &d)
+{
+    for (int n = 1; n <= 100; ++n) {
+        const QString file = folder + u'/' + baseName + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n))
+            + QStringLiteral(".desktop");
+        struct stat st;
+        if (::lstat(QFile::encodeName(file).constData(), &st) != 0 && errno == ENOENT)
+            return file;
+        if (platform::launcherCarries(file, OwnLauncherKey, d))
+            return file;
+    }
+    return QString();
+}
+
 // False only when the desktop launcher could not be written: the applications menu's
 // entry is a courtesy for desktops that show no icons, and its failure is no failed icon.
 bool writeLaunchers(const QString &title, const QString &d)
 {
     const QString program = d + MenuProgramName;
     const QString icon = platform::launcherIcon(program, MenuThemeIcon);
-    const QString name = launcherFileName(title);
+    const QList<std::pair<QString, QString>> own = {{OwnLauncherKey, d}};
     const QString desktop = GetDesktopFolder();
     // New and minimal homes often have no desktop folder yet.
     if (desktop == QLatin1String("<Error>") || !platform::makeFolders(desktop))
         return false;
-    const QString link = desktop + u'/' + name;
-    if (!CreateShortcut(program, d, QString(), icon, 0, link, title))
+    QString name = launcherFileName(title);
+    name.chop(int(qstrlen(".desktop")));
+    const QString link = launcherPlace(desktop, name, d);
+    if (link.isEmpty() || !CreateShortcut(program, d, QString(), icon, 0, link, title, own))
         return false;
     platform::markLauncherTrusted(link); // where gio is missing, the desktop asks once
     const QString apps = platform::applicationsFolder();
-    if (!apps.isEmpty() && platform::makeFolders(apps))
-        CreateShortcut(program, d, QString(), icon, 0, apps + u'/' + name, title);
+    if (!apps.isEmpty() && platform::makeFolders(apps)) {
+        QString id = applicationsLauncherName(title);
+        id.chop(int(qstrlen(".desktop")));
+        const QString entry = launcherPlace(apps, id, d);
+        if (!entry.isEmpty())
+            CreateShortcut(program, d, QString(), icon, 0, entry, title, own);
+    }
     return true;
+}
+
+// The later disks a disk change found: shown at the end, so the user sees where the
+// files came from.
+QString laterDisksNote(const QStringList &disks)
+{
+    if (disks.isEmpty())
+        return QString();
+    QStringList shown;
+    for (const QString &d : disks)
+        shown << QDir::cleanPath(d);
+    return QStringLiteral("\r\rFiles after a disk change came from:\r") + shown.join(u'\r');
 }
 
 } // namespace
 
 bool SourcePresent(const QString &path, const QString &base)
 {
-    if (const auto folder = suite::ini::contentFolder(path))
-        return platform::isFolder(platform::absoluteDiskPath(folder->isEmpty() ? QStringLiteral(".") : *folder, base));
-    const QString fs = platform::toFsPath(path);
-    const qsizetype slash = fs.lastIndexOf(u'/');
-    // Other patterns cannot name an existing file; their folder is what the disk holds.
-    if (hasPattern(fs.mid(slash + 1)))
-        return platform::isFolder(
-            platform::absoluteDiskPath(slash < 0 ? QStringLiteral(".") : fs.left(slash + 1), base));
-    return platform::resolveDiskPath(fs, base).exists();
+    return resolveSource(path, base).present;
 }
 
 QString DiskPromptName(const QString &path)
 {
-    return suite::ini::contentFolder(path).value_or(platform::fileNamePart(path));
+    // A pattern names its folder, with its separator (and a drive's colon).
+    if (platform::parseCopySource(path).isPattern())
+        return path.left(platform::fileNameStart(path));
+    return platform::fileNamePart(path);
 }
 
-QString launcherFileName(const QString &title)
+QString installFolderName(const QString &title)
 {
-    // The title comes from the disk: separators would place the launcher elsewhere,
-    // a leading dot would hide it.
+    // The title comes from the disk: separators would place the folder or the
+    // launcher elsewhere, a leading dot would hide it, "." and ".." are no names.
     QString name = title;
     name.replace(u'/', u'_');
     name.replace(u'\\', u'_');
@@ -115,7 +144,81 @@ QString launcherFileName(const QString &title)
     name.remove(0, dots);
     if (name.trimmed().isEmpty())
         name = MenuProgramName;
-    return name + QStringLiteral(".desktop");
+    return name;
+}
+
+QString launcherFileName(const QString &title)
+{
+    return installFolderName(title) + QStringLiteral(".desktop");
+}
+
+QString applicationsLauncherName(const QString &title)
+{
+    // Desktops take the file's name for the program's id: letters, digits, "-" and
+    // "_" keep it an id every desktop reads alike.
+    QString id = installFolderName(title);
+    for (QChar &c : id)
+        if (!c.isLetterOrNumber() && c != u'_' && c != u'-')
+            c = u'-';
+    return QStringLiteral("discora-disk-") + id + QStringLiteral(".desktop");
+}
+
+DestinationCheck checkDestination(const QString &folder)
+{
+    DestinationCheck c;
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return c; // made fresh, or what is in the way fails the making of it
+    c.exists = true;
+    c.otherAccount = st.st_uid != ::getuid();
+    // The folder named may be a link another account planted there.
+    struct stat link;
+    QString named = folder;
+    while (named.size() > 1 && named.endsWith(u'/'))
+        named.chop(1);
+    if (::lstat(QFile::encodeName(named).constData(), &link) == 0 && link.st_uid != ::getuid())
+        c.otherAccount = true;
+    // A group of the user's own (one per user on many systems) is no other account.
+    c.othersMayWrite = (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && st.st_gid != ::getgid());
+    // Links are not followed, so the walk stays inside; a huge folder is refused by
+    // its answer long before every entry counts.
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    for (int seen = 0; it.hasNext() && seen < 100000; ++seen) {
+        const QString entry = it.next();
+        c.hasEntries = true;
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink() && info.isDir()) {
+            c.folderLink = entry;
+            break;
+        }
+    }
+    return c;
+}
+
+QString destinationQuestion(const QString &folder, const DestinationCheck &check)
+{
+    QStringList lines;
+    const QString shown = QDir::cleanPath(folder);
+    if (check.hasEntries)
+        lines << QStringLiteral("The folder \"%1\" already exists and is not empty: its files with the names of "
+                                "the disk's files will be replaced, and deleting the folder to uninstall would "
+                                "delete all of its files.")
+                     .arg(shown);
+    else
+        lines << QStringLiteral("The folder \"%1\" already exists.").arg(shown);
+    if (check.otherAccount)
+        lines << QStringLiteral("It belongs to another account, which can change what is installed there.");
+    if (check.othersMayWrite)
+        lines << QStringLiteral("Other accounts may change what is in it.");
+    return lines.join(u'\r') + QStringLiteral("\r\rInstall into it anyway?");
+}
+
+QString folderLinkRefusal(const QString &folder, const QString &link)
+{
+    return QStringLiteral("The folder \"%1\" holds \"%2\", a link to another folder: the installation would "
+                          "write wherever it points.\r\rPlease choose another folder.")
+        .arg(QDir::cleanPath(folder), QDir::cleanPath(link));
 }
 
 InstallPlan readInstallPlan(const platform::IniFile &ini)
@@ -125,30 +228,23 @@ InstallPlan readInstallPlan(const platform::IniFile &ini)
     using namespace suite::ini::installer;
     plan.title = readText(ini, kSection, kTitle);
     plan.menuFolder = readText(ini, kSection, kMenuFolder);
-    const int count = readNumber(ini, kSection, kFileCount);
-    for (int i = 1; i <= count; ++i)
-        plan.sources.append({readText(ini, kSection, kFile, i), readFlag(ini, kSection, kChangeCd, i)});
+    for (const NumberedSource &s : sourcesInOrder(ini, readNumber(ini, kSection, kFileCount)))
+        plan.sources.append({readText(ini, kSection, kFile, s.number), readFlag(ini, kSection, kChangeCd, s.number)});
     return plan;
 }
 
 LocatedSource resolveSource(const QString &written, const QString &base)
 {
     LocatedSource r;
-    if (const auto folder = suite::ini::contentFolder(written)) {
-        const QString abs = platform::absoluteDiskPath(folder->isEmpty() ? QStringLiteral(".") : *folder, base);
-        r.path = withSlash(abs) + QStringLiteral("*.*");
+    const platform::CopySource source = platform::parseCopySource(written);
+    if (source.isPattern()) {
+        // Such a source is there when its folder is: what it picks is the copy's concern.
+        const QString abs = platform::absoluteDiskPath(source.folder.isEmpty() ? QStringLiteral(".") : source.folder, base);
+        r.path = withSlash(abs) + source.pattern;
         r.present = platform::isFolder(abs);
         return r;
     }
     const QString fs = platform::toFsPath(written);
-    const qsizetype slash = fs.lastIndexOf(u'/');
-    const QString last = fs.mid(slash + 1);
-    if (hasPattern(last)) {
-        const QString abs = platform::absoluteDiskPath(slash < 0 ? QStringLiteral(".") : fs.left(slash + 1), base);
-        r.path = withSlash(abs) + last;
-        r.present = platform::isFolder(abs);
-        return r;
-    }
     r.path = platform::absoluteDiskPath(fs, base);
     r.present = platform::resolveDiskPath(fs, base).exists();
     return r;
@@ -260,6 +356,13 @@ LocatedSource locateOnDisk(const QString &written, const InstallerDisk &disk, co
 
 LocatedSource locateChangedDisk(const QString &written, const InstallerDisk &disk, const QStringList &volumes)
 {
+    // A folder another account made (in a shared temporary folder, say) is nobody's
+    // disk: only the user's own, or root's as mounted media are, may stand for one.
+    const auto trusted = [](const QString &place) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(QDir::cleanPath(place)).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+            && (st.st_uid == ::getuid() || st.st_uid == 0);
+    };
     const QString own = QFileInfo(disk.root).canonicalFilePath();
     const auto isOwn = [&](const QString &place) {
         const QString real = QFileInfo(place).canonicalFilePath();
@@ -267,12 +370,12 @@ LocatedSource locateChangedDisk(const QString &written, const InstallerDisk &dis
     };
     QStringList places;
     for (const QString &volume : volumes)
-        if (!isOwn(volume))
+        if (!isOwn(volume) && trusted(volume))
             places << volume;
     // A disk set unpacked into folders side by side: the folders beside disk 1's.
     if (!disk.onVolume)
         for (const QString &sibling : subFolders(QDir::cleanPath(disk.root + QStringLiteral(".."))))
-            if (!isOwn(sibling))
+            if (!isOwn(sibling) && trusted(sibling))
                 places << withSlash(sibling);
     for (const QString &place : std::as_const(places)) {
         const LocatedSource there = locateOnDisk(written, disk, place);
@@ -317,6 +420,15 @@ InstallOutcome runInstall(const InstallJob &job, const InstallHooks &hooks)
     const InstallPlan plan = readInstallPlan(ini);
     const QString &d = job.destination;
 
+    // The user's files are never replaced, nor written through links, unasked.
+    const DestinationCheck check = checkDestination(d);
+    if (!check.folderLink.isEmpty()) {
+        hooks.message(folderLinkRefusal(d, check.folderLink), ApplicationTitle, platform::MsgIcon::Error);
+        return InstallOutcome::Declined;
+    }
+    if (check.needsAnswer() && !hooks.ask(destinationQuestion(d, check), job.title + QStringLiteral(" Setup")))
+        return InstallOutcome::Declined;
+
     // Only the last level is made: the folder that holds it must be there already.
     if (const int err = platform::makeFolder(d)) {
         hooks.message(QStringLiteral("I/O error: ") + ioErrorText(ioErrorCode(err)), ApplicationTitle,
@@ -340,6 +452,7 @@ InstallOutcome runInstall(const InstallJob &job, const InstallHooks &hooks)
 
     // What the drive holds now: the installer's disk until a change finds another.
     QString current = disk.root;
+    QStringList laterDisks;
     for (const InstallSource &source : plan.sources) {
         LocatedSource s;
         if (source.changeDisk) {
@@ -354,6 +467,8 @@ InstallOutcome runInstall(const InstallJob &job, const InstallHooks &hooks)
                     break;
             }
             current = s.disk;
+            if (!laterDisks.contains(current))
+                laterDisks << current;
         } else {
             s = locateOnDisk(source.path, disk, current);
         }
@@ -370,7 +485,7 @@ InstallOutcome runInstall(const InstallJob &job, const InstallHooks &hooks)
                       platform::MsgIcon::Error);
         return InstallOutcome::LauncherFailed;
     }
-    hooks.message(QStringLiteral("Installation successful!"), job.title + QStringLiteral(" Setup"),
+    hooks.message(QStringLiteral("Installation successful!") + laterDisksNote(laterDisks), job.title + QStringLiteral(" Setup"),
                   platform::MsgIcon::Information);
     return InstallOutcome::Installed;
 }

@@ -33,8 +33,34 @@ bool SourcePresent(const QString &path, const QString &base = QString());
 // otherwise the last component.
 QString DiskPromptName(const QString &path);
 
-// The launcher's file name for a title: never a path, never hidden.
+// The installation folder's name for a title: one component, never hidden, never
+// "." or "..", never empty (the menu program's name stands in).
+QString installFolderName(const QString &title);
+// The launcher's file name on the desktop for a title: the folder's name, ".desktop".
 QString launcherFileName(const QString &title);
+// The launcher's file name in the applications folder, where its name is the
+// program's id for the desktop: the suite's own prefix, so it can never stand for
+// another program's.
+QString applicationsLauncherName(const QString &title);
+// The key by which the installer knows its own launchers: the folder each starts.
+inline const QString OwnLauncherKey = QStringLiteral("X-Discora-Installed-Folder");
+
+// What stands at the destination before anything is copied there.
+struct DestinationCheck
+{
+    bool exists = false;         // a folder is there
+    bool hasEntries = false;     // and it is not empty
+    bool otherAccount = false;   // it belongs to another account
+    bool othersMayWrite = false; // other accounts may change its entries
+    QString folderLink;          // an entry that is a link to a folder, when there is one
+    // Whether the user must agree before the installation writes there.
+    bool needsAnswer() const { return hasEntries || otherAccount || othersMayWrite; }
+};
+DestinationCheck checkDestination(const QString &folder);
+// The Yes/No question for such a folder, which names it.
+QString destinationQuestion(const QString &folder, const DestinationCheck &check);
+// Why a folder holding a link to a folder is refused.
+QString folderLinkRefusal(const QString &folder, const QString &link);
 
 struct InstallSource
 {
@@ -120,6 +146,8 @@ struct InstallHooks
     // The disk-change prompt for the name it shows; false when the user cancelled.
     std::function<bool(const QString &name)> askForDisk;
     std::function<void(const QString &text, const QString &caption, platform::MsgIcon)> message;
+    // A Yes/No question whose default is No; true for Yes.
+    std::function<bool(const QString &text, const QString &caption)> ask;
 };
 
 struct InstallJob
@@ -132,10 +160,13 @@ struct InstallJob
     QWidget *owner = nullptr; // of the copy's progress window
 };
 
-enum class InstallOutcome { Installed, LauncherFailed, FolderFailed, CopyFailed, Aborted };
+// Declined: the user would not install into the folder as it is, or it was refused;
+// nothing was written and another folder may be chosen.
+enum class InstallOutcome { Installed, LauncherFailed, FolderFailed, CopyFailed, Aborted, Declined };
 
 // Runs the whole procedure and shows its one outcome message through the hooks.
-// Nothing is undone on failure: what was copied stays.
+// Nothing is undone on failure: what was copied stays. A folder that is there and
+// not empty, or that others control, is written to only after a Yes.
 InstallOutcome runInstall(const InstallJob &job, const InstallHooks &hooks);
 
 } // namespace tarvik

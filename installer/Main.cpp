@@ -173,7 +173,7 @@ void TfInstall::FormCreate(const QString &iniFolder)
     QString home = QDir::homePath();
     if (!home.endsWith(u'/'))
         home += u'/';
-    m_edDirectory->setText(home + m_title);
+    m_edDirectory->setText(home + installFolderName(m_title));
 }
 
 void TfInstall::btnBrowseClick()
@@ -184,7 +184,7 @@ void TfInstall::btnBrowseClick()
         return;
     if (!endsWithSeparator(folder))
         folder += u'/';
-    m_edDirectory->setText(folder + m_title);
+    m_edDirectory->setText(folder + installFolderName(m_title));
 }
 
 void TfInstall::btnExitClick()
@@ -263,9 +263,18 @@ void TfInstall::btnInstallClick()
     hooks.message = [](const QString &text, const QString &caption, platform::MsgIcon icon) {
         platform::messageBox(text, caption, icon);
     };
+    hooks.ask = [](const QString &text, const QString &caption) {
+        return platform::messageBox(text, caption, platform::MsgIcon::Warning, platform::MsgButtons::YesNo,
+                                    platform::IdNo)
+            == platform::IdYes;
+    };
 
     try {
-        runInstall(job, hooks);
+        if (runInstall(job, hooks) == InstallOutcome::Declined) {
+            // Nothing was written: the user may choose another folder.
+            backToReady();
+            return;
+        }
     } catch (const std::exception &e) {
         platform::messageBox(withFullStop(QString::fromLocal8Bit(e.what())), ApplicationTitle,
                              platform::MsgIcon::Error);
@@ -274,8 +283,24 @@ void TfInstall::btnInstallClick()
     close();
 }
 
+void TfInstall::backToReady()
+{
+    QApplication::restoreOverrideCursor();
+    m_cursorSet = false;
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        w->setEnabled(true);
+    SetStatus(QString());
+    m_installing = false;
+    // The closed box hands the focus nowhere where no window manager runs.
+    activateWindow();
+    m_edDirectory->setFocus();
+    m_edDirectory->selectAll();
+}
+
 int runInstaller(QApplication &app)
 {
+    // Copies left by installers that were killed or lost their display.
+    removeStaleCopies(temporaryBases());
     QString diskFolder = platform::programFolder();
     QString copyFolder; // the private folder this process runs from, when it is a copy
     if (qEnvironmentVariableIsSet(DiskFolderVariable)) {
@@ -283,6 +308,7 @@ int runInstaller(QApplication &app)
         qunsetenv(DiskFolderVariable); // not handed on to what we start
         if (isTemporaryCopy(platform::programFolder())) {
             copyFolder = platform::programFolder();
+            claimTemporaryCopy(copyFolder);
             removeAtForcedQuit(copyFolder);
         }
     } else {

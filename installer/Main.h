@@ -88,6 +88,8 @@ private:
     QPushButton *m_btnInstall = nullptr;
 
     void FormCreate(const QString &iniFolder);
+    // After an installation that wrote nothing: the window as it was at the start.
+    void backToReady();
 
     QString m_installerFolder;
     QString m_iniFileName;

@@ -1,4 +1,5 @@
 #include "installer/TemporaryCopy.h"
+#include "installer/Install.h"
 
 #include "platform/IniFile.h"
 #include "shared/IniSchema.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QDateTime>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -52,6 +55,34 @@ bool copyOne(const QString &from, const QString &to, mode_t mode)
     return QFile::copy(from, to) && ::chmod(QFile::encodeName(to).constData(), mode) == 0;
 }
 
+// When a process started, in clock ticks since boot; -1 when there is no such process.
+// With the process id it names one process, whatever ids are reused later.
+qint64 processStart(qint64 pid)
+{
+    if (pid <= 0)
+        return -1;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The name in parentheses may hold blanks: the fields count from its end.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    bool ok = false;
+    const qint64 start = fields.size() > 19 ? fields.at(19).toLongLong(&ok) : -1;
+    return ok ? start : -1;
+}
+
+// The marker names the process that uses the copy: "pid start".
+bool writeMarker(const QString &folder)
+{
+    QSaveFile marker(folder + Marker);
+    if (!marker.open(QIODevice::WriteOnly))
+        return false;
+    const qint64 pid = ::getpid();
+    marker.write(QByteArray::number(pid) + ' ' + QByteArray::number(processStart(pid)) + '\n');
+    return marker.commit();
+}
+
 bool copyTree(const QString &from, const QString &to)
 {
     if (!copyOne(from, to, 0600))
@@ -69,12 +100,8 @@ bool copyTree(const QString &from, const QString &to)
 
 bool asksForDiskChange(const platform::IniFile &ini)
 {
-    using namespace suite::ini::installer;
-    const int count = suite::ini::readNumber(ini, kSection, kFileCount);
-    for (int i = 1; i <= count; ++i)
-        if (suite::ini::readFlag(ini, kSection, kChangeCd, i))
-            return true;
-    return false;
+    const InstallPlan plan = readInstallPlan(ini);
+    return std::any_of(plan.sources.begin(), plan.sources.end(), [](const InstallSource &s) { return s.changeDisk; });
 }
 
 QStringList temporaryBases()
@@ -103,9 +130,7 @@ QString makeTemporaryCopy(const QString &program, const QStringList &bases)
         if (!::mkdtemp(name.data()))
             continue;
         const QString folder = withSlash(QFile::decodeName(name));
-        QFile marker(folder + Marker);
-        bool ok = marker.open(QIODevice::WriteOnly);
-        marker.close();
+        bool ok = writeMarker(folder);
         ok = ok && copyOne(program, folder + info.fileName(), 0700);
         if (ok && QFileInfo(runtime).isDir())
             ok = copyTree(runtime, folder + RuntimeFolderName);
@@ -122,6 +147,45 @@ bool isTemporaryCopy(const QString &folder)
     const QFileInfo info(QDir::cleanPath(folder));
     return info.fileName().startsWith(Prefix) && info.isDir() && info.ownerId() == ::getuid()
         && QFileInfo(info.filePath() + u'/' + Marker).isFile();
+}
+
+void claimTemporaryCopy(const QString &copyFolder)
+{
+    writeMarker(withSlash(copyFolder));
+}
+
+QStringList removeStaleCopies(const QStringList &bases)
+{
+    QStringList removed;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QString &base : bases) {
+        for (const QString &name : QDir(base).entryList({Prefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            const QString folder = withSlash(base) + name;
+            // Only a real folder of this account's, marked as a copy: nothing else
+            // in a shared temporary folder is ours to remove.
+            struct stat st;
+            if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)
+                || st.st_uid != ::getuid())
+                continue;
+            const QString markerPath = folder + u'/' + Marker;
+            if (::lstat(QFile::encodeName(markerPath).constData(), &st) != 0 || !S_ISREG(st.st_mode)
+                || st.st_size > 100)
+                continue;
+            if (QFileInfo(markerPath).lastModified().toUTC().secsTo(now) < 60)
+                continue;
+            QFile marker(markerPath);
+            if (!marker.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> fields = marker.readAll().trimmed().split(' ');
+            const qint64 pid = fields.value(0).toLongLong();
+            const qint64 start = fields.value(1).toLongLong();
+            if (pid > 0 && processStart(pid) == start)
+                continue; // still running
+            if (QDir(folder).removeRecursively())
+                removed << folder;
+        }
+    }
+    return removed;
 }
 
 bool startTemporaryCopy(const QString &copyFolder, const QString &programName, const QString &diskFolder)

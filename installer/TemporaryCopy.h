@@ -33,6 +33,16 @@ QString makeTemporaryCopy(const QString &program, const QStringList &bases);
 // True when folder is one that makeTemporaryCopy made.
 bool isTemporaryCopy(const QString &folder);
 
+// The copy's process makes the copy its own, so that it counts as in use while it
+// runs (the process that made it ends right after starting it).
+void claimTemporaryCopy(const QString &copyFolder);
+
+// Removes copies of this account's below bases that no process uses any more: left
+// behind when an installer was killed or lost its display. A copy younger than a
+// minute is left alone, as its process may not have claimed it yet. The folders
+// removed.
+QStringList removeStaleCopies(const QStringList &bases);
+
 // Starts the copy's program with the disk's folder handed over, in the copy's own
 // folder; true when it started. The caller then ends.
 bool startTemporaryCopy(const QString &copyFolder, const QString &programName, const QString &diskFolder);

@@ -41,7 +41,8 @@ bool BrowseForFolder(QWidget *owner, const QString &caption, QString &folder, co
 }
 
 bool CreateShortcut(const QString &target, const QString &workingDir, const QString &arguments,
-                    const QString &iconPath, int iconIndex, const QString &linkFile, const QString &name)
+                    const QString &iconPath, int iconIndex, const QString &linkFile, const QString &name,
+                    const QList<std::pair<QString, QString>> &ownKeys)
 {
     Q_UNUSED(iconIndex);
     platform::DesktopLauncher l;
@@ -50,6 +51,7 @@ bool CreateShortcut(const QString &target, const QString &workingDir, const QStr
     l.arguments = arguments;
     l.icon = platform::toFsPath(iconPath);
     l.name = name.isEmpty() ? QFileInfo(linkFile).completeBaseName() : name;
+    l.ownKeys = ownKeys;
     return platform::writeDesktopLauncher(l, linkFile);
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class QWidget;
 
 namespace tarvik {
@@ -26,9 +28,10 @@ bool BrowseForFolder(QWidget *owner, const QString &caption, QString &folder,
 // arguments when they are not empty, and shows iconPath when it is not empty (the
 // icon index has no meaning for launchers). name is the visible label; empty: the
 // link file's name. False when the file could not be written.
+// ownKeys: keys of the installer's own, by which it knows its launchers again.
 bool CreateShortcut(const QString &target, const QString &workingDir, const QString &arguments,
                     const QString &iconPath, int iconIndex, const QString &linkFile,
-                    const QString &name = QString());
+                    const QString &name = QString(), const QList<std::pair<QString, QString>> &ownKeys = {});
 
 // The user's desktop folder, "<Error>" when none can be found.
 QString GetDesktopFolder();

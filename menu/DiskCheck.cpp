@@ -5,6 +5,7 @@
 #include "menu/Commands.h"
 #include "menu/Config.h"
 #include "menu/Sound.h"
+#include "platform/FileCopy.h"
 #include "platform/IniFile.h"
 #include "platform/PathResolver.h"
 #include "platform/Paths.h"
@@ -604,13 +605,16 @@ private:
         }
         const int count = std::max(0, readNumber(file, g, tarvikIni::kFileCount));
         const int countLine = lineOf(g, tarvikIni::kFileCount.key());
-        for (int i = 1; i <= count; ++i) {
+        // Only the keys present are walked, never every number up to the count: a
+        // count can be huge. The first gap ends the installation.
+        const QList<tarvikIni::NumberedSource> order = tarvikIni::sourcesInOrder(file, count);
+        if (!order.isEmpty() && !order.back().present)
+            error(countLine, QStringLiteral("\"%1\" is %2 but there is no \"%3\": its copy fails")
+                                 .arg(tarvikIni::kFileCount.key()).arg(count).arg(tarvikIni::kFile.key(order.back().number)));
+        for (const int i : suite::ini::numbersPresent(file, g, tarvikIni::kFile)) {
+            if (i > count)
+                break;
             const QString key = tarvikIni::kFile.key(i);
-            if (!present(g, key)) {
-                error(countLine, QStringLiteral("\"%1\" is %2 but there is no \"%3\": its copy fails")
-                                     .arg(tarvikIni::kFileCount.key()).arg(count).arg(key));
-                continue;
-            }
             const QString source = readText(file, g, tarvikIni::kFile, i);
             const bool otherDisk = readFlag(file, g, tarvikIni::kChangeCd, i);
             if (!otherDisk) // on a later disk it cannot be looked for now
@@ -630,8 +634,9 @@ private:
     // An installer source: a file, a folder, or a folder followed by "\*.*".
     void checkSource(int line, const QString &what, const QString &written, bool folderOnly)
     {
-        const std::optional<QString> content = suite::ini::contentFolder(written);
-        const QString path = content.value_or(written);
+        const platform::CopySource source = platform::parseCopySource(written);
+        const bool content = source.isPattern();
+        const QString path = content ? source.folder : written;
         if (path.isEmpty())
             return;
         const Found f = findOnDisk(path);
@@ -640,8 +645,16 @@ private:
             return;
         }
         caseWarning(line, path, f);
-        if ((folderOnly || content) && !QFileInfo(f.path).isDir())
+        if ((folderOnly || content) && !QFileInfo(f.path).isDir()) {
             error(line, QStringLiteral("%1 \"%2\" is not a folder").arg(what, written));
+            return;
+        }
+        // A pattern that picks nothing fails the copy.
+        if (content && !source.isWholeFolder()) {
+            const QStringList names = QDir(f.path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+            if (std::none_of(names.begin(), names.end(), [&](const QString &n) { return source.matches(n); }))
+                error(line, QStringLiteral("%1 \"%2\" matches no file in its folder").arg(what, written));
+        }
     }
 
     QString m_folderShown;

@@ -10,6 +10,10 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -57,6 +61,11 @@ QString quoteExecArgument(const QString &arg)
 QByteArray desktopLauncherText(const DesktopLauncher &l)
 {
     QString exec = quoteExecArgument(l.target);
+    // GLib looks for the program before it turns "%%" back into "%", finds no such
+    // file and refuses the whole launcher: such a program is started by the shell,
+    // which gets its path as an argument, after the expansion.
+    if (l.target.contains(u'%'))
+        exec = QStringLiteral("/bin/sh -c ") + quoteExecArgument(QStringLiteral("exec \"$0\" \"$@\"")) + u' ' + exec;
     for (const QString &a : QProcess::splitCommand(l.arguments))
         exec += u' ' + quoteExecArgument(a);
 
@@ -68,6 +77,8 @@ QByteArray desktopLauncherText(const DesktopLauncher &l)
     if (!l.icon.isEmpty())
         text += QStringLiteral("Icon=") + escapeValue(l.icon) + u'\n';
     text += QStringLiteral("Terminal=false\n");
+    for (const auto &[key, value] : l.ownKeys)
+        text += key + u'=' + escapeValue(value) + u'\n';
     return text.toUtf8();
 }
 
@@ -85,6 +96,25 @@ bool writeDesktopLauncher(const DesktopLauncher &launcher, const QString &file)
         return false;
     return QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
+
+bool launcherCarries(const QString &file, const QString &key, const QString &value)
+{
+    // A launcher is a few hundred bytes: anything far larger is not one of ours.
+    constexpr qint64 kMaxSize = 64 * 1024;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    QByteArray text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxSize) {
+        text.resize(qsizetype(st.st_size));
+        const ssize_t n = ::read(fd, text.data(), size_t(text.size()));
+        text.resize(n < 0 ? 0 : qsizetype(n));
+    }
+    ::close(fd);
+    const QByteArray line = (key + u'=' + escapeValue(value)).toUtf8();
+    return text.split('\n').contains(line);
 }
 
 QString desktopFolder()

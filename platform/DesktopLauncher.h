@@ -1,5 +1,8 @@
 #pragma once
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace platform {
 
@@ -11,6 +14,8 @@ struct DesktopLauncher
     QString workingDir; // empty: left to the desktop
     QString arguments;  // a command line of its own, split as a shell would; may be empty
     QString icon;       // a picture path or an icon name; empty: none
+    // Keys of the writer's own ("X-..."), written after the others.
+    QList<std::pair<QString, QString>> ownKeys;
 };
 
 // The file's text, with every value escaped as launchers require.
@@ -20,6 +25,10 @@ QByteArray desktopLauncherText(const DesktopLauncher &launcher);
 // which desktops ask of a launcher before they start it on the first click. The
 // folder must exist. False when the file could not be written.
 bool writeDesktopLauncher(const DesktopLauncher &launcher, const QString &file);
+
+// Whether file is a launcher (a plain file, not a link) that carries key with this
+// value: how a writer knows its own launchers from those of other programs.
+bool launcherCarries(const QString &file, const QString &key, const QString &value);
 
 // The user's desktop folder, or an empty string when none can be found.
 QString desktopFolder();

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QProgressDialog>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
@@ -26,6 +27,8 @@
 namespace platform {
 
 namespace {
+
+const QString LinkInTheWay = QStringLiteral("A link is in the way of the folder: links in the destination are not followed");
 
 // Sticks, discs without Rock Ridge and zips from Windows keep no executable bits: a
 // program or script copied from them gets them back from its content (ELF, "#!"),
@@ -175,6 +178,12 @@ public:
         m_umask = m;
     }
 
+    ~Copier()
+    {
+        for (const auto &[rel, fd] : m_chain)
+            ::close(fd);
+    }
+
     int run()
     {
         if (!plan()) {
@@ -216,13 +225,18 @@ private:
         if (!S_ISDIR(ds.st_mode))
             return fail(ENOTDIR, dest, dest);
         m_dest = NodeId{ds.st_dev, ds.st_ino};
+        // The folder itself is the user's choice; below it, nothing is followed.
+        const int destFd = ::open(dest.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (destFd < 0)
+            return fail(errno, dest, dest);
+        m_chain.push_back({QByteArray(), destFd});
+        m_destRoot = dest;
+        while (m_destRoot.size() > 1 && m_destRoot.endsWith('/'))
+            m_destRoot.chop(1);
 
-        const qsizetype cut = source.lastIndexOf(u'/');
-        const QString folder = cut < 0 ? QStringLiteral("./") : source.left(cut + 1);
-        const QString name = source.mid(cut + 1);
-
-        if (name.contains(u'*') || name.contains(u'?'))
-            return planPattern(fsBytes(folder), name, dest);
+        const CopySource parsed = parseCopySource(source);
+        if (parsed.isPattern())
+            return planPattern(fsBytes(parsed.folder.isEmpty() ? QStringLiteral("./") : parsed.folder), parsed, dest);
 
         QByteArray src = fsBytes(source);
         while (src.size() > 1 && src.endsWith('/'))
@@ -237,7 +251,7 @@ private:
         return planTree(src, joinPath(dest, base), st);
     }
 
-    bool planPattern(const QByteArray &folder, const QString &pattern, const QByteArray &dest)
+    bool planPattern(const QByteArray &folder, const CopySource &pattern, const QByteArray &dest)
     {
         struct stat st;
         if (::stat(folder.constData(), &st) != 0)
@@ -248,18 +262,14 @@ private:
         if (NodeId{st.st_dev, st.st_ino} == m_dest)
             return fail(EINVAL, folder, dest, QStringLiteral("The source and the destination are the same folder"));
 
-        // "*.*" means every entry, with or without a dot, as on the disks' home system.
-        const bool all = pattern == QLatin1String("*.*") || pattern == QLatin1String("*");
-        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
-                                        pattern),
-                                    QRegularExpression::CaseInsensitiveOption);
+        const bool all = pattern.isWholeFolder();
         QList<QByteArray> names;
         if (!listFolder(folder, dest, names))
             return false;
         bool matched = false;
         m_ancestors.push_back(NodeId{st.st_dev, st.st_ino});
         for (const QByteArray &n : names) {
-            if (!all && !re.match(fsString(n)).hasMatch())
+            if (!all && !pattern.matches(fsString(n)))
                 continue;
             matched = true;
             const QByteArray src = joinPath(folder, n);
@@ -271,7 +281,7 @@ private:
         }
         m_ancestors.pop_back();
         if (!all && !matched)
-            return fail(ENOENT, joinPath(folder, fsBytes(pattern)), dest);
+            return fail(ENOENT, joinPath(folder, fsBytes(pattern.pattern)), dest);
         return true;
     }
 
@@ -340,20 +350,80 @@ private:
 
     bool makeFolder(const Entry &e)
     {
+        const qsizetype slash = e.dst.lastIndexOf('/');
+        const QByteArray name = e.dst.mid(slash + 1);
+        const int dir = folderFd(e.dst.left(slash));
+        if (dir < 0)
+            return failFolder(e);
         // Always writable by its owner, or the files inside could not be added
         // (folders on a disk are often read-only).
         const mode_t mode = (e.mode | S_IRWXU) & ~m_umask;
-        if (::mkdir(e.dst.constData(), mode) == 0) {
+        if (::mkdirat(dir, name.constData(), mode) == 0) {
             m_madeFolders.insert(e.dst);
             return true;
         }
         const int err = errno;
         struct stat st;
-        if (err == EEXIST && ::stat(e.dst.constData(), &st) == 0) {
+        if (err == EEXIST && ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
             if (S_ISDIR(st.st_mode))
                 return true;
+            if (S_ISLNK(st.st_mode))
+                return fail(EEXIST, e.src, e.dst, LinkInTheWay);
             return fail(EEXIST, e.src, e.dst, QStringLiteral("A file of that name is in the way of the folder"));
         }
+        return fail(err, e.src, e.dst);
+    }
+
+    // The destination's folder at path, entered from the destination one level at a
+    // time without following links: a link planted in an existing destination must
+    // not carry the copy elsewhere. -1 with errno set when it cannot be entered. The
+    // folders above the one asked for stay open while the copy is below them.
+    int folderFd(const QByteArray &path)
+    {
+        QByteArray rel;
+        if (path != m_destRoot) {
+            const QByteArray prefix = m_destRoot == "/" ? m_destRoot : m_destRoot + '/';
+            if (!path.startsWith(prefix)) {
+                errno = EINVAL;
+                return -1;
+            }
+            rel = path.mid(prefix.size());
+        }
+        const auto within = [&](const QByteArray &folder) {
+            return folder.isEmpty() || rel == folder || rel.startsWith(folder + '/');
+        };
+        while (m_chain.size() > 1 && !within(m_chain.back().first)) {
+            ::close(m_chain.back().second);
+            m_chain.pop_back();
+        }
+        QByteArray at = m_chain.back().first;
+        if (at == rel)
+            return m_chain.back().second;
+        const QByteArray rest = at.isEmpty() ? rel : rel.mid(at.size() + 1);
+        for (const QByteArray &part : rest.split('/')) {
+            if (part.isEmpty())
+                continue;
+            const int fd = ::openat(m_chain.back().second, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) {
+                // Name what stood there: a link is refused, not a puzzle.
+                const int err = errno;
+                struct stat st;
+                m_linkInTheWay = ::fstatat(m_chain.back().second, part.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                    && S_ISLNK(st.st_mode);
+                errno = err;
+                return -1;
+            }
+            at = at.isEmpty() ? part : at + '/' + part;
+            m_chain.push_back({at, fd});
+        }
+        return m_chain.back().second;
+    }
+
+    bool failFolder(const Entry &e)
+    {
+        const int err = errno;
+        if (m_linkInTheWay)
+            return fail(ELOOP, e.src, e.dst, LinkInTheWay);
         return fail(err, e.src, e.dst);
     }
 
@@ -363,7 +433,9 @@ private:
     {
         int in = -1;
         int out = -1;
-        QByteArray written; // the file being written: the destination itself or a temporary beside it
+        int dir = -1;       // the destination's folder
+        QByteArray name;    // the file being written, in dir: the destination itself or a temporary beside it
+        QByteArray written; // the same, as a path
         QString shownName;
         qint64 copied = 0;
     };
@@ -396,11 +468,15 @@ private:
     bool openCopy(const Entry &e, FileInHand &f)
     {
         const qsizetype slash = e.dst.lastIndexOf('/');
-        f.shownName = fsString(e.dst.mid(slash + 1));
+        const QByteArray name = e.dst.mid(slash + 1);
+        f.shownName = fsString(name);
+        f.dir = folderFd(e.dst.left(slash));
+        if (f.dir < 0)
+            return failFolder(e);
         // In a folder this copy made, nothing can be in the way or be replaced.
         const bool freshFolder = m_madeFolders.contains(e.dst.left(slash));
         struct stat ds;
-        if (!freshFolder && ::stat(e.dst.constData(), &ds) == 0) {
+        if (!freshFolder && ::fstatat(f.dir, name.constData(), &ds, AT_SYMLINK_NOFOLLOW) == 0) {
             struct stat ss;
             if (::stat(e.src.constData(), &ss) == 0 && ss.st_dev == ds.st_dev && ss.st_ino == ds.st_ino)
                 return fail(EINVAL, e.src, e.dst, QStringLiteral("The source and the destination are the same file"));
@@ -414,21 +490,27 @@ private:
         ::posix_fadvise(f.in, 0, 0, POSIX_FADV_SEQUENTIAL);
 
         // Elsewhere written beside its final name and renamed over it: an existing
-        // file is replaced only by a complete copy.
+        // file is replaced only by a complete copy, and a link there is replaced, not
+        // followed.
+        constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
         if (freshFolder) {
-            f.written = e.dst;
+            f.name = name;
             // Made with its final mode; a read-only mode binds later opens, not this one.
-            f.out = ::open(f.written.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, e.mode & ~m_umask);
+            f.out = ::openat(f.dir, f.name.constData(), kCreate, e.mode & ~m_umask);
         }
-        if (f.out < 0) {
-            f.written = e.dst.left(slash + 1) + ".~copy-XXXXXX";
-            f.out = ::mkostemp(f.written.data(), O_CLOEXEC);
+        for (int tries = 0; f.out < 0 && tries < 100; ++tries) {
+            f.name = ".~copy-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+            f.out = ::openat(f.dir, f.name.constData(), kCreate, 0600);
+            if (f.out < 0 && errno != EEXIST)
+                break;
         }
         if (f.out < 0) {
             const int err = errno;
             ::close(f.in);
+            f.in = -1;
             return fail(err, e.src, e.dst);
         }
+        f.written = e.dst.left(slash + 1) + f.name;
         // A read that hangs past the quit's grace period must not leave it behind.
         setPartialFile(f.written);
         return true;
@@ -503,10 +585,12 @@ private:
             return errno;
         ::close(f.in);
         f.in = -1;
-        if (f.written != e.dst && ::rename(f.written.constData(), e.dst.constData()) != 0)
+        const QByteArray finalName = e.dst.mid(e.dst.lastIndexOf('/') + 1);
+        if (f.name != finalName && ::renameat(f.dir, f.name.constData(), f.dir, finalName.constData()) != 0)
             return errno;
         setPartialFile({});
         f.written.clear();
+        f.name.clear();
         return 0;
     }
 
@@ -517,8 +601,8 @@ private:
             ::close(f.out);
         if (f.in >= 0)
             ::close(f.in);
-        if (!f.written.isEmpty())
-            ::unlink(f.written.constData());
+        if (!f.name.isEmpty())
+            ::unlinkat(f.dir, f.name.constData(), 0);
         setPartialFile({});
         f = FileInHand();
     }
@@ -563,6 +647,11 @@ private:
     CopyProgress &m_progress;
     mode_t m_umask = 022;
     NodeId m_dest{};
+    QByteArray m_destRoot; // the destination without its trailing separator
+    // The destination's folders entered so far, from the destination down: each
+    // path relative to it and its descriptor.
+    std::vector<std::pair<QByteArray, int>> m_chain;
+    bool m_linkInTheWay = false;
     std::vector<NodeId> m_ancestors;
     std::vector<Entry> m_entries;
     QSet<QByteArray> m_madeFolders;
@@ -577,6 +666,32 @@ private:
 };
 
 } // namespace
+
+CopySource parseCopySource(const QString &source)
+{
+    CopySource s;
+    s.path = source;
+    const qsizetype start = std::max(source.lastIndexOf(u'/'), source.lastIndexOf(u'\\')) + 1;
+    const QString last = source.mid(start);
+    if (last.contains(u'*') || last.contains(u'?')) {
+        s.folder = source.left(start);
+        s.pattern = last;
+    }
+    return s;
+}
+
+bool CopySource::matches(const QString &name) const
+{
+    if (isWholeFolder())
+        return true;
+    // The disks' wildcards know only "*" and "?": everything else stands for itself.
+    QString re;
+    for (const QChar c : pattern)
+        re += c == u'*' ? QStringLiteral(".*") : c == u'?' ? QStringLiteral(".") : QRegularExpression::escape(QString(c));
+    return QRegularExpression(QRegularExpression::anchoredPattern(re), QRegularExpression::CaseInsensitiveOption)
+        .match(name)
+        .hasMatch();
+}
 
 template <>
 CopyProgressService *&Service<CopyProgressService>::current()

@@ -28,6 +28,26 @@ public:
     virtual std::unique_ptr<CopyProgress> create(QWidget *owner) = 0;
 };
 
+// A copy source as a disk's file writes it. A wildcard ("*" or "?") in the last
+// component makes it a pattern over the folder before it: "*.*" and "*" stand for
+// every entry (with or without a dot, as on the disks' home system), other patterns
+// pick the names they match in any letter case. Anything else names one file or
+// folder. "\" and "/" both separate folders; wildcards before the last component are
+// plain characters, and so is a drive's colon.
+struct CopySource
+{
+    QString folder;  // a pattern's folder as written, with its separator ("" for the current one)
+    QString pattern; // the last component when it has a wildcard, else empty
+    QString path;    // the source as written
+
+    bool isPattern() const { return !pattern.isEmpty(); }
+    // Every entry of the folder.
+    bool isWholeFolder() const { return pattern == QLatin1String("*.*") || pattern == QLatin1String("*"); }
+    // Whether a name in the folder is one the pattern picks.
+    bool matches(const QString &name) const;
+};
+CopySource parseCopySource(const QString &source);
+
 struct CopyRequest
 {
     // A file (lands under its own name), a folder (lands as a sub-folder with its

@@ -148,6 +148,12 @@ bool IniFile::hasSection(const QString &section) const
     return m_sections.contains(section.toLower());
 }
 
+QStringList IniFile::keys(const QString &section) const
+{
+    const auto s = m_sections.constFind(section.toLower());
+    return s == m_sections.cend() ? QStringList() : s->keys();
+}
+
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
     const QString *raw = find(section, key);

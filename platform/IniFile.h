@@ -51,6 +51,8 @@ public:
 
     bool hasKey(const QString &section, const QString &key) const;
     bool hasSection(const QString &section) const;
+    // The names of a section's keys, lower-cased, in no particular order.
+    QStringList keys(const QString &section) const;
 
     // Value with blanks at both ends dropped, then one pair of matching quotes
     // dropped, then cut to the cap. An absent key gives the default; a key with

@@ -88,7 +88,11 @@ QList<MessageButton> prepareMessageBox(QMessageBox &box, const MessageRequest &r
     for (const MessageButton &b : buttons)
         set |= QMessageBox::StandardButton(b.standardButton);
     box.setStandardButtons(set);
-    box.setDefaultButton(QMessageBox::StandardButton(buttons.front().standardButton));
+    MessageButton chosen = buttons.front();
+    for (const MessageButton &b : buttons)
+        if (b.answer == r.defaultAnswer)
+            chosen = b;
+    box.setDefaultButton(QMessageBox::StandardButton(chosen.standardButton));
     return buttons;
 }
 
@@ -107,9 +111,9 @@ QString messageDisplayText(const QString &text)
     return t;
 }
 
-int messageBox(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons)
+int messageBox(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons, int defaultAnswer)
 {
-    return Service<MessageBoxService>::current()->show(MessageRequest{text, caption, icon, buttons});
+    return Service<MessageBoxService>::current()->show(MessageRequest{text, caption, icon, buttons, defaultAnswer});
 }
 
 } // namespace platform

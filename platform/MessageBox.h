@@ -20,6 +20,7 @@ struct MessageRequest
     QString caption;
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
+    int defaultAnswer = 0; // the button Enter presses; 0: the first
 };
 
 // The seam for every modal message box. The default shows a QMessageBox centred on
@@ -35,11 +36,12 @@ template <>
 MessageBoxService *&Service<MessageBoxService>::current();
 
 // Shows a message box through the installed service and returns its MsgResult.
+// defaultAnswer: the button Enter presses (a MsgResult); 0 for the first.
 int messageBox(const QString &text, const QString &caption, MsgIcon icon = MsgIcon::None,
-               MsgButtons buttons = MsgButtons::Ok);
+               MsgButtons buttons = MsgButtons::Ok, int defaultAnswer = 0);
 
 // Gives a box the request's caption, text (plain, never markup), icon and buttons;
-// returns the answers of its buttons, the default first.
+// returns the answers of its buttons, in their order.
 struct MessageButton
 {
     int standardButton; // QMessageBox::StandardButton

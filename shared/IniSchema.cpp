@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace suite::ini {
 
 int NumberedKey::numberOf(const QString &written) const
@@ -57,15 +59,32 @@ bool readFlag(const platform::IniFile &ini, const QString &section, const Number
     return ini.readBool(section, key.key(n), key.number != 0);
 }
 
-std::optional<QString> contentFolder(const QString &source)
+QList<int> numbersPresent(const platform::IniFile &ini, const QString &section, const NumberedKey &key)
 {
-    const qsizetype star = source.indexOf(QLatin1String("*.*"));
-    if (star < 0)
-        return std::nullopt;
-    return source.left(star);
+    QList<int> out;
+    for (const QString &k : ini.keys(section))
+        if (const int n = key.numberOf(k))
+            out << n;
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 namespace installer {
+
+QList<NumberedSource> sourcesInOrder(const platform::IniFile &ini, qint32 count)
+{
+    QList<NumberedSource> out;
+    int next = 1;
+    for (const int n : numbersPresent(ini, kSection, kFile)) {
+        if (n != next || n > count)
+            break;
+        out.append({n, true});
+        ++next;
+    }
+    if (next <= count)
+        out.append({next, false});
+    return out;
+}
 
 bool isSection(const QString &section)
 {

@@ -75,10 +75,9 @@ qint32 readNumber(const platform::IniFile &ini, const QString &section, const He
 bool readFlag(const platform::IniFile &ini, const QString &section, const Key &key);
 bool readFlag(const platform::IniFile &ini, const QString &section, const HeldKey &key, bool held);
 bool readFlag(const platform::IniFile &ini, const QString &section, const NumberedKey &key, int n);
-
-// A copy source written "folder\*.*" stands for the folder's content: the folder as
-// written, up to the "*.*" (empty for the current folder). Nothing for any other source.
-std::optional<QString> contentFolder(const QString &source);
+// The numbers n for which the section holds key n, ascending. A count written in
+// the file can be far larger than the keys it counts: walk these instead.
+QList<int> numbersPresent(const platform::IniFile &ini, const QString &section, const NumberedKey &key);
 
 // Tarvik.ini: one section of keys.
 namespace installer {
@@ -97,6 +96,17 @@ bool isSection(const QString &section);
 QList<KeySpec> keys();
 // Whether the installer reads this key in this section.
 bool isKey(const QString &section, const QString &key);
+
+// The sources the installer copies after the menu folder, in order, for a "File
+// Count" of count: File1, File2... as long as they follow one another. The first
+// number up to count without its key comes last, with the default path, whose copy
+// fails and ends the installation; nothing beyond it is ever reached.
+struct NumberedSource
+{
+    int number = 0;
+    bool present = false;
+};
+QList<NumberedSource> sourcesInOrder(const platform::IniFile &ini, qint32 count);
 
 } // namespace installer
 

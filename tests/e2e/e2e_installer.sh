@@ -36,3 +36,28 @@ wait_window "$title" 20 >/dev/null || fail "the launcher did not start the menu"
 wait_file "$E2E_STATE" 10 || fail "the installed menu wrote no state"
 pgrep -f "$dest/Discora" >/dev/null || fail "the menu that runs is not the installed one"
 pass "the launcher starts the installed menu"
+menu_pid=$(pgrep -f "$dest/Discora" | head -n1)
+kill "$menu_pid"
+wait_exit "$menu_pid" 10 || fail "the installed menu did not end"
+
+# Installing again into that folder, which now holds the user's files: the installer
+# asks first, naming the folder, and Enter answers No. Nothing is replaced and the
+# window is back for another folder.
+echo "the user's own notes" > "$dest/Discora.ini"
+tarvik_start "$DISK/Tarvik" "$title"
+tarvik_accept
+box=$(wait_other_window "$title Setup" "$TARVIK_WIN" 30) || fail "no question about the folder that exists"
+shot "$SUITE_BUILD_DIR/e2e-installer-existing-folder.png"
+wait_focus "$box" || fail "the question did not take the focus"
+key Return
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name "^$title Setup\$" 2>/dev/null | grep -q -x -- "$box" || break
+  sleep 0.1
+done
+[ "$(cat "$dest/Discora.ini")" = "the user's own notes" ] || fail "a file of the user was replaced after No"
+kill -0 "$TARVIK" 2>/dev/null || fail "the installer ended after No"
+wait_focus "$TARVIK_WIN" || fail "the installer window did not get the focus back"
+key Escape
+wait_exit "$TARVIK" 10 || fail "Escape did not end the installer"
+[ "$(cat "$dest/Discora.ini")" = "the user's own notes" ] || fail "a file of the user was replaced"
+pass "an existing folder with files is written to only after a Yes"

@@ -75,7 +75,9 @@ cp "$E2E_TMP/outcome.png" "$SUITE_BUILD_DIR/e2e-windows-disk-installed.png"
 [ -x "$dest/Discora" ] && [ -f "$dest/DISCORA.INI" ] || fail "the disk was not installed"
 cmp -s "$DISK/pictures/sunset.jpg" "$dest/pictures/sunset.jpg" || fail "the pictures were not copied"
 grep -q "^Icon=$dest/Discora.png\$" "$launcher" || fail "the launcher shows no picture: $(grep Icon= "$launcher")"
-cmp -s "$launcher" "$XDG_DATA_HOME/applications/$title.desktop" || fail "no launcher in the applications menu"
+# Named with the suite's prefix there: its name is the program's id for the desktop.
+cmp -s "$launcher" "$XDG_DATA_HOME/applications/discora-disk-Menü-Café---Démo.desktop" ||
+  fail "no launcher in the applications menu: $(ls "$XDG_DATA_HOME/applications")"
 pass "Tarvik installs the disk, makes the desktop folder and writes both launchers"
 
 exec_line=$(sed -n 's/^Exec=//p' "$launcher")

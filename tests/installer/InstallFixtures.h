@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
 
@@ -35,6 +37,40 @@ inline QStringList texts(const QList<platform::MessageRequest> &boxes)
     for (const platform::MessageRequest &b : boxes)
         out << (b.text.startsWith(QLatin1String("Cannot copy \"")) ? QStringLiteral("<copy error>") : b.text);
     return out;
+}
+
+// The outcome message after sources came from later disks, which it names.
+inline QString successFrom(const QStringList &disks)
+{
+    QStringList shown;
+    for (const QString &d : disks)
+        shown << QDir::cleanPath(d);
+    return QStringLiteral("Installation successful!\r\rFiles after a disk change came from:\r") + shown.join(u'\r');
+}
+
+// The question before the installation writes into a folder that holds files.
+inline QString mergeQuestion(const QString &folder, const QString &more = QString())
+{
+    return QStringLiteral("The folder \"%1\" already exists and is not empty: its files with the names of the "
+                          "disk's files will be replaced, and deleting the folder to uninstall would delete all of "
+                          "its files.%2\r\rInstall into it anyway?")
+        .arg(QDir::cleanPath(folder), more);
+}
+
+// Desktops refuse launchers that break the desktop entry rules: the launcher must
+// pass their own checker.
+inline void validateLauncher(const QString &file)
+{
+    const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validate.isEmpty()) {
+        qWarning("desktop-file-validate is missing (package desktop-file-utils): %s not checked", qPrintable(file));
+        return;
+    }
+    QProcess p;
+    p.start(validate, {file});
+    QVERIFY(p.waitForFinished(10000));
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+             qPrintable(file + QStringLiteral(": ") + QString::fromUtf8(p.readAllStandardOutput())));
 }
 
 } // namespace installer_tests

@@ -13,6 +13,7 @@
 #include "tests/support/CopyProgressRecorder.h"
 #include "tests/support/MessageRecorder.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -154,6 +155,8 @@ private slots:
     void temporaryCopy();
     void handOver();
     void realProgramLeavesDiskOne();
+    void staleCopies_data();
+    void staleCopies();
 
 private:
     // Builds a volume elsewhere and puts it in place below the mount root, after
@@ -256,34 +259,36 @@ void TestDisks::disks_data()
     QTest::addColumn<QStringList>("installed"); // besides the menu's m.txt
 
     const QString success = QStringLiteral("Installation successful!");
+    // After a disk change the message names the disk the files came from.
+    const auto from = [this](const QString &volume) { return successFrom({m_media + u'/' + volume}); };
     QTest::newRow("the inserted disk wins over disk 1's same-named folder")
         << "" << QByteArray("File1=Data\\*.*\nChangeCD1=1\n")
         << QList<QStringList>{{"DISK2", "Data/a.txt=two", "Data/b.txt=two"}}
-        << QStringList{prompt("\\Data\\"), success} << QStringList{"a.txt=two", "b.txt=two"};
+        << QStringList{prompt("\\Data\\"), from("DISK2")} << QStringList{"a.txt=two", "b.txt=two"};
     QTest::newRow("the most recently mounted first")
         << "" << QByteArray("File1=Data\\*.*\nChangeCD1=1\n")
         << QList<QStringList>{{"DISK2", "Data/a.txt=two"}, {"DISK0", "Data/a.txt=zero"}}
-        << QStringList{prompt("\\Data\\"), success} << QStringList{"a.txt=zero"};
+        << QStringList{prompt("\\Data\\"), from("DISK0")} << QStringList{"a.txt=zero"};
     QTest::newRow("only a volume that holds the source")
         << "" << QByteArray("File1=Data\\*.*\nChangeCD1=1\n")
         << QList<QStringList>{{"DISK3", "Data/a.txt=three"}, {"DISK2", "Other/o.txt=two"}}
-        << QStringList{prompt("\\Data\\"), success} << QStringList{"a.txt=three"};
+        << QStringList{prompt("\\Data\\"), from("DISK3")} << QStringList{"a.txt=three"};
     QTest::newRow("the installer's disk last")
         << "" << QByteArray("File1=Data\\*.*\nChangeCD1=1\n")
         << QList<QStringList>{{"DISK2", "Other/o.txt=two"}}
-        << QStringList{prompt("\\Data\\"), success} << QStringList{"a.txt=one"};
+        << QStringList{prompt("\\Data\\"), from("DISK1")} << QStringList{"a.txt=one"};
     QTest::newRow("later sources from the disk the change found")
         << "" << QByteArray("File1=Data\\*.*\nChangeCD1=1\nFile2=Extra\\x.txt\nFile3=\\root.txt\n")
         << QList<QStringList>{{"DISK2", "Data/a.txt=two", "Extra/x.txt=two", "root.txt=two"}}
-        << QStringList{prompt("\\Data\\"), success} << QStringList{"a.txt=two", "root.txt=two", "x.txt=two"};
+        << QStringList{prompt("\\Data\\"), from("DISK2")} << QStringList{"a.txt=two", "root.txt=two", "x.txt=two"};
     QTest::newRow("before any change, disk 1")
         << "" << QByteArray("File1=Extra\\x.txt\nFile2=Data\\*.*\nChangeCD2=1\n")
         << QList<QStringList>{{"DISK2", "Data/a.txt=two", "Extra/x.txt=two"}}
-        << QStringList{prompt("\\Data\\"), success} << QStringList{"a.txt=two", "x.txt=one"};
+        << QStringList{prompt("\\Data\\"), from("DISK2")} << QStringList{"a.txt=two", "x.txt=one"};
     QTest::newRow("the root of the inserted disk")
         << "" << QByteArray("File1=\\*.*\nChangeCD1=1\n")
         << QList<QStringList>{{"DISK2", "r.txt=two", "Sub/s.txt=two"}}
-        << QStringList{prompt("\\"), success} << QStringList{"Sub/s.txt=two", "r.txt=two"};
+        << QStringList{prompt("\\"), from("DISK2")} << QStringList{"Sub/s.txt=two", "r.txt=two"};
     QTest::newRow("drive letter: disk 1's root, not another volume")
         << "setup" << QByteArray("File1=D:\\Data\\*.*\n")
         << QList<QStringList>{{"DISK0", "Data/a.txt=zero"}}
@@ -295,7 +300,7 @@ void TestDisks::disks_data()
     QTest::newRow("relative to the installer's folder on the inserted disk")
         << "setup" << QByteArray("File1=Data\\*.*\nChangeCD1=1\n")
         << QList<QStringList>{{"DISK2", "setup/Data/a.txt=two", "Data/a.txt=root"}}
-        << QStringList{prompt("\\setup\\Data\\"), success} << QStringList{"a.txt=two"};
+        << QStringList{prompt("\\setup\\Data\\"), from("DISK2")} << QStringList{"a.txt=two"};
     QTest::newRow("root source on disk 1 only")
         << "" << QByteArray("File1=\\nowhere\\*.*\n") << QList<QStringList>{{"DISK2", "nowhere/n.txt=two"}}
         << QStringList{"<copy error>", CopyFailed} << QStringList{};
@@ -359,7 +364,7 @@ void TestDisks::diskSwappedWhilePromptWaits()
     };
     const QString dest = installWith(disk1);
     QCOMPARE(busy, QStringList{});
-    QCOMPARE(texts(boxes.shown), (QStringList{prompt("\\Data\\"), prompt("a.txt"), "Installation successful!"}));
+    QCOMPARE(texts(boxes.shown), (QStringList{prompt("\\Data\\"), prompt("a.txt"), successFrom({m_media + u'/' + drive2})}));
     QCOMPARE(contents(dest), (QStringList{"a.txt=two", "b.txt=two", "m.txt=menu", "x.txt=two"}));
 }
 
@@ -381,7 +386,8 @@ void TestDisks::noStandIns_data()
         << QStringList{"<copy error>", CopyFailed} << QStringList{};
     QTest::newRow("behind a disk change: a disk unpacked beside disk 1")
         << menu + "File Count=1\nFile1=extra2\\*.*\nChangeCD1=1\n" << "other/extra2/y.txt"
-        << QStringList{prompt("\\extra2\\"), "Installation successful!"} << QStringList{"m.txt=menu", "y.txt=y"};
+        << QStringList{prompt("\\extra2\\"), successFrom({m_tmp.filePath(QStringLiteral("other"))})}
+        << QStringList{"m.txt=menu", "y.txt=y"};
 }
 
 void TestDisks::noStandIns()
@@ -420,6 +426,13 @@ void TestDisks::asksForDiskChange_data()
     QTest::newRow("beyond the count") << QByteArray("[general]\nFile Count=1\nFile1=a\nChangeCD2=1\n") << false;
     QTest::newRow("not a number") << QByteArray("[general]\nFile Count=1\nFile1=a\nChangeCD1=yes\n") << false;
     QTest::newRow("no file") << QByteArray() << false;
+    // Only the keys present are walked, whatever the count claims.
+    QTest::newRow("huge count") << QByteArray("[general]\nFile Count=2147483647\nFile1=a\nFile2=b\nChangeCD2=1\n")
+                                << true;
+    QTest::newRow("huge count, change beyond a gap")
+        << QByteArray("[general]\nFile Count=2147483647\nFile1=a\nFile3=b\nChangeCD3=1\n") << false;
+    QTest::newRow("huge count, change at the gap")
+        << QByteArray("[general]\nFile Count=2147483647\nFile1=a\nChangeCD2=1\n") << true;
 }
 
 void TestDisks::asksForDiskChange()
@@ -449,8 +462,10 @@ void TestDisks::temporaryCopy()
                                                    {m_tmp.filePath(QStringLiteral("none")), base});
     QVERIFY(copy.startsWith(base + QStringLiteral("/tarvik-")));
     QVERIFY(copy.endsWith(u'/'));
-    QCOMPARE(contents(copy), (QStringList{".tarvik-temporary=", "Tarvik=program", "runtime/fonts/f.ttf=font",
-                                          "runtime/lib/libx.so.1=library", "runtime/lib/libx.so=library"}));
+    // The marker names the process that made the copy, until the copy's own claims it.
+    QVERIFY(readFile(copy + QStringLiteral(".tarvik-temporary")).startsWith(QByteArray::number(::getpid()) + ' '));
+    QCOMPARE(contents(copy).mid(1), (QStringList{"Tarvik=program", "runtime/fonts/f.ttf=font",
+                                                 "runtime/lib/libx.so.1=library", "runtime/lib/libx.so=library"}));
     QCOMPARE(QFile::symLinkTarget(copy + QStringLiteral("runtime/lib/libx.so")),
              copy + QStringLiteral("runtime/lib/libx.so.1"));
     QCOMPARE(QFileInfo(copy).permissions() & 0x0077, QFileDevice::Permissions());
@@ -463,7 +478,7 @@ void TestDisks::temporaryCopy()
     // Run from the build tree: no runtime folder, the machine's libraries.
     QVERIFY(QDir(disk + QStringLiteral("/runtime")).removeRecursively());
     const QString bare = tarvik::makeTemporaryCopy(disk + QStringLiteral("/Tarvik"), {base});
-    QCOMPARE(contents(bare), (QStringList{".tarvik-temporary=", "Tarvik=program"}));
+    QCOMPARE(contents(bare).mid(1), QStringList{"Tarvik=program"});
     tarvik::removeTemporaryCopy(bare);
     QVERIFY(tarvik::makeTemporaryCopy(disk + QStringLiteral("/none"), {base}).isEmpty());
 }
@@ -540,6 +555,9 @@ void TestDisks::realProgramLeavesDiskOne()
     }
     QVERIFY2(stayed.isEmpty() && clear.isValid() && clear.elapsed() >= 2000, qPrintable(stayed.join(u"; ")));
     QCOMPARE(QFile::symLinkTarget(QStringLiteral("/proc/") + pid + QStringLiteral("/cwd")), copy);
+    // The copy is its own: a later start sees it in use.
+    QVERIFY(readFile(copy + QStringLiteral("/.tarvik-temporary")).startsWith(pid.toUtf8() + ' '));
+    QVERIFY(tarvik::removeStaleCopies({tmp}).isEmpty());
 
     // A quit signal, once it answers them, ends it, and its folder goes with it.
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -553,6 +571,61 @@ void TestDisks::realProgramLeavesDiskOne()
     QCOMPARE(::kill(pid.toInt(), SIGTERM), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(copy), 30000);
     QVERIFY(QFileInfo::exists(disk1 + QStringLiteral("/Tarvik")));
+}
+
+// Copies left by an installer that was killed go at the next start; nothing else in
+// a shared temporary folder does.
+void TestDisks::staleCopies_data()
+{
+    QTest::addColumn<QString>("marker"); // "@" stands for this process's id and start
+    QTest::addColumn<int>("age");        // of the marker, in seconds
+    QTest::addColumn<QString>("kind");   // what stands there
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("its process is gone") << "@ 1" << 120 << "folder" << true;
+    QTest::newRow("no process named") << "" << 120 << "folder" << true;
+    QTest::newRow("its process runs") << "@" << 120 << "folder" << false;
+    QTest::newRow("too young to be claimed") << "@ 1" << 5 << "folder" << false;
+    QTest::newRow("no marker") << "-" << 120 << "folder" << false;
+    QTest::newRow("another account's") << "@ 1" << 120 << "stranger" << false;
+    QTest::newRow("a link") << "@ 1" << 120 << "link" << false;
+}
+
+void TestDisks::staleCopies()
+{
+    QFETCH(QString, marker);
+    QFETCH(int, age);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    const QString base = m_tmp.filePath(QStringLiteral("tmp"));
+    const QString copy = base + QStringLiteral("/tarvik-abc123");
+    const QString real = kind == QLatin1String("link") ? m_tmp.filePath(QStringLiteral("elsewhere")) : copy;
+    QVERIFY(QDir().mkpath(base));
+    writeFile(real + QStringLiteral("/Tarvik"), "program");
+    if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(real, copy));
+    if (marker != QLatin1String("-")) {
+        QFile stat(QStringLiteral("/proc/self/stat"));
+        QVERIFY(stat.open(QIODevice::ReadOnly));
+        const QByteArray fields = stat.readAll();
+        const QByteArray start = fields.mid(fields.lastIndexOf(')') + 2).split(' ').at(19);
+        const QByteArray self = QByteArray::number(::getpid()) + ' ' + start;
+        writeFile(real + QStringLiteral("/.tarvik-temporary"), marker.toUtf8().replace("@ 1", QByteArray::number(::getpid()) + " 1").replace("@", self));
+        QFile f(real + QStringLiteral("/.tarvik-temporary"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime));
+    }
+    if (kind == QLatin1String("stranger")) {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a folder to a second account");
+        QVERIFY(::chown(QFile::encodeName(copy).constData(), 65534, gid_t(-1)) == 0);
+    }
+    writeFile(base + QStringLiteral("/someone-elses.txt"), "kept");
+
+    const QStringList gone = tarvik::removeStaleCopies({base});
+    QCOMPARE(gone, removed ? QStringList{copy} : QStringList{});
+    QCOMPARE(QFileInfo::exists(copy), !removed);
+    QVERIFY(QFileInfo::exists(real + QStringLiteral("/Tarvik")) || removed);
+    QVERIFY(QFileInfo::exists(base + QStringLiteral("/someone-elses.txt")));
 }
 
 QTEST_MAIN(TestDisks)

@@ -4,6 +4,7 @@
 
 #include "platform/FileCopy.h"
 #include "platform/FolderPicker.h"
+#include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/ShellOpen.h"
 #include "tests/support/CopyProgressRecorder.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +50,21 @@ QByteArray iniText(const QByteArray &title = "Menu", const QByteArray &files = "
 }
 
 const QByteArray kIni = iniText();
+
+// A second account on this machine, standing for another person: its uid, or -1
+// when the test cannot hand files to it (only root can).
+int otherAccount()
+{
+    if (::geteuid() != 0)
+        return -1;
+    const struct passwd *pw = ::getpwnam("nobody");
+    return pw ? int(pw->pw_uid) : -1;
+}
+
+bool giveTo(const QString &path, int uid)
+{
+    return ::lchown(QFile::encodeName(path).constData(), uid_t(uid), gid_t(-1)) == 0;
+}
 
 // Puts the second disk in while the user looks at the prompt for it.
 class DiskSwapper : public MessageRecorder
@@ -109,6 +126,15 @@ private slots:
     void pickerStartFolder_data();
     void pickerStartFolder();
     void launcherTrustedWhereGioExists();
+
+    void titleNeverNamesAFolderOfTheUser_data();
+    void titleNeverNamesAFolderOfTheUser();
+    void existingDestination_data();
+    void existingDestination();
+    void launchersOfOthersAreKept();
+    void laterDiskFromAStrangersFolder();
+    void fileCountIsNotWalked();
+    void patternSourcePicksNames();
 
 private:
     QTemporaryDir m_tmp;
@@ -177,7 +203,7 @@ void TestInstall::diskPromptName_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("folder *.*") << "/media/cd/data/*.*" << "/media/cd/data/";
     QTest::newRow("backslash *.*") << "D:\\data\\*.*" << "D:\\data\\";
-    QTest::newRow("first *.*") << "/a/*.*/b/*.*" << "/a/";
+    QTest::newRow("last part's *.*") << "/a/*.*/b/*.*" << "/a/*.*/b/";
     QTest::newRow("file") << "/media/cd/data/movie.mpg" << "movie.mpg";
     QTest::newRow("file, backslash") << "D:\\data\\movie.mpg" << "movie.mpg";
     QTest::newRow("after a colon") << "D:movie.mpg" << "movie.mpg";
@@ -219,22 +245,32 @@ void TestInstall::placement()
 void TestInstall::launcherName_data()
 {
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("plain") << "My Menu" << "My Menu.desktop";
-    QTest::newRow("question mark") << "Menu?" << "Menu?.desktop";
-    QTest::newRow("slashes") << "a/b\\c" << "a_b_c.desktop";
-    QTest::newRow("climbing") << "../../etc/x" << "_.._etc_x.desktop";
-    QTest::newRow("dot dot") << ".." << "Discora.desktop";
-    QTest::newRow("hidden") << ".menu" << "menu.desktop";
-    QTest::newRow("empty") << "" << "Discora.desktop";
-    QTest::newRow("error default") << "<Error>" << "<Error>.desktop";
+    QTest::addColumn<QString>("folder"); // also the desktop launcher's name
+    QTest::addColumn<QString>("id");     // the applications menu's launcher
+    QTest::newRow("plain") << "My Menu" << "My Menu" << "discora-disk-My-Menu";
+    QTest::newRow("question mark") << "Menu?" << "Menu?" << "discora-disk-Menu-";
+    QTest::newRow("slashes") << "a/b\\c" << "a_b_c" << "discora-disk-a_b_c";
+    QTest::newRow("climbing") << "../../etc/x" << "_.._etc_x" << "discora-disk-_--_etc_x";
+    QTest::newRow("dot dot") << ".." << "Discora" << "discora-disk-Discora";
+    QTest::newRow("dot") << "." << "Discora" << "discora-disk-Discora";
+    QTest::newRow("hidden") << ".menu" << "menu" << "discora-disk-menu";
+    QTest::newRow("into the autostart folder") << ".config/autostart" << "config_autostart"
+                                               << "discora-disk-config_autostart";
+    QTest::newRow("empty") << "" << "Discora" << "discora-disk-Discora";
+    QTest::newRow("blank") << "  " << "Discora" << "discora-disk-Discora";
+    QTest::newRow("another program's name") << "feh" << "feh" << "discora-disk-feh";
+    QTest::newRow("accents") << "Été für" << "Été für" << "discora-disk-Été-für";
+    QTest::newRow("error default") << "<Error>" << "<Error>" << "discora-disk--Error-";
 }
 
 void TestInstall::launcherName()
 {
     QFETCH(QString, title);
-    QFETCH(QString, name);
-    QCOMPARE(tarvik::launcherFileName(title), name);
+    QFETCH(QString, folder);
+    QFETCH(QString, id);
+    QCOMPARE(tarvik::installFolderName(title), folder);
+    QCOMPARE(tarvik::launcherFileName(title), folder + QStringLiteral(".desktop"));
+    QCOMPARE(tarvik::applicationsLauncherName(title), id + QStringLiteral(".desktop"));
 }
 
 void TestInstall::fullStop_data()
@@ -260,14 +296,21 @@ void TestInstall::formCreate_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QString>("title");
-    QTest::newRow("title") << QByteArray("[GENERAL]\ntitle = \"My Menu\"\n") << "My Menu";
-    QTest::newRow("no title") << QByteArray("[general]\n") << "<Error>";
+    QTest::addColumn<QString>("folder"); // below home
+    QTest::newRow("title") << QByteArray("[GENERAL]\ntitle = \"My Menu\"\n") << "My Menu" << "My Menu";
+    QTest::newRow("no title") << QByteArray("[general]\n") << "<Error>" << "<Error>";
+    // Never the home folder itself, nor a folder below another one.
+    QTest::newRow("empty title") << QByteArray("[general]\nTitle=\n") << "" << "Discora";
+    QTest::newRow("dot") << QByteArray("[general]\nTitle=.\n") << "." << "Discora";
+    QTest::newRow("a path") << QByteArray("[general]\nTitle=.config/autostart\n") << ".config/autostart"
+                            << "config_autostart";
 }
 
 void TestInstall::formCreate()
 {
     QFETCH(QByteArray, ini);
     QFETCH(QString, title);
+    QFETCH(QString, folder);
     writeFile(m_disk + QStringLiteral("/Tarvik.ini"), ini);
     MessageRecorder boxes;
     tarvik::TfInstall w(m_disk);
@@ -280,7 +323,7 @@ void TestInstall::formCreate()
                                     + QStringLiteral(" in your computer and will create an icon for launch the menu "
                                                      "in your desktop. If you want to uninstall it later, simply "
                                                      "delete the installation folder."));
-    QCOMPARE(w.edDirectory()->text(), m_home + u'/' + title);
+    QCOMPARE(w.edDirectory()->text(), m_home + u'/' + folder);
     QCOMPARE(w.lblStatus()->text(), QString());
     QCOMPARE(w.lblLink()->text(), tarvik::MakerWebAddress);
     QVERIFY(w.btnInstall()->isDefault());
@@ -322,7 +365,8 @@ void TestInstall::browse()
 
 void TestInstall::endToEnd()
 {
-    // An existing destination is used as it is; same-named files are replaced.
+    // An existing destination is used as it is once the user says so; same-named
+    // files are replaced.
     const QString dest = m_home + QStringLiteral("/Menu");
     writeFile(dest + QStringLiteral("/Discora.ini"), "old");
     writeFile(dest + QStringLiteral("/mine.txt"), "mine");
@@ -331,14 +375,17 @@ void TestInstall::endToEnd()
     writeFile(m_disk + QStringLiteral("/menu/discora.PNG"), "png");
 
     MessageRecorder boxes;
+    boxes.answers = {platform::IdYes};
     tarvik::TfInstall w(m_disk);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.btnInstallClick(); // the real progress dialog, offscreen
 
-    QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("Installation successful!")});
-    QCOMPARE(boxes.shown.front().caption, QStringLiteral("Menu Setup"));
-    QCOMPARE(boxes.shown.front().icon, MsgIcon::Information);
+    QCOMPARE(texts(boxes.shown), (QStringList{mergeQuestion(dest), QStringLiteral("Installation successful!")}));
+    QCOMPARE(boxes.shown.front().buttons, platform::MsgButtons::YesNo);
+    QCOMPARE(boxes.shown.front().defaultAnswer, int(platform::IdNo));
+    QCOMPARE(boxes.shown.back().caption, QStringLiteral("Menu Setup"));
+    QCOMPARE(boxes.shown.back().icon, MsgIcon::Information);
     QVERIFY(!w.isVisible());
     QCOMPARE(w.lblStatus()->text(), QStringLiteral("Creating desktop icon..."));
     QVERIFY(!w.btnInstall()->isEnabled());
@@ -354,14 +401,16 @@ void TestInstall::endToEnd()
     const QString link = m_desktop + QStringLiteral("/Menu.desktop");
     QCOMPARE(listTree(m_desktop), QStringList{QStringLiteral("Menu.desktop")});
     const QByteArray launcher = ("[Desktop Entry]\nType=Application\nVersion=1.0\nName=Menu\nExec=\"" + dest
-                                 + "/Discora\"\nPath=" + dest + "/\nIcon=" + dest + "/discora.PNG\nTerminal=false\n")
+                                 + "/Discora\"\nPath=" + dest + "/\nIcon=" + dest + "/discora.PNG\nTerminal=false\n"
+                                 + "X-Discora-Installed-Folder=" + dest + "/\n")
                                     .toUtf8();
     QCOMPARE(readFile(link), launcher);
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(link).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0755);
+    validateLauncher(link);
     // The same launcher in the applications menu, for desktops that show no icons.
-    QCOMPARE(readFile(m_home + QStringLiteral("/.local/share/applications/Menu.desktop")), launcher);
+    QCOMPARE(readFile(m_home + QStringLiteral("/.local/share/applications/discora-disk-Menu.desktop")), launcher);
 
     // At most once per run.
     boxes.shown.clear();
@@ -492,7 +541,7 @@ void TestInstall::diskChange()
     tarvik::TfInstall w2(m_disk);
     w2.btnInstallClick();
     QCOMPARE(texts(again.shown), (QStringList{"Please change to the disk which contains \"\\extra\\\"",
-                                              "Installation successful!"}));
+                                              successFrom({m_disk})}));
 }
 
 void TestInstall::titleCannotLeaveTheDesktop()
@@ -542,7 +591,7 @@ void TestInstall::missingDesktopFolderIsMade()
     w.btnInstallClick();
     QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("Installation successful!")});
     QCOMPARE(listTree(m_desktop), QStringList{QStringLiteral("Menu.desktop")});
-    QVERIFY(QFileInfo(m_home + QStringLiteral("/.local/share/applications/Menu.desktop")).isFile());
+    QVERIFY(QFileInfo(m_home + QStringLiteral("/.local/share/applications/discora-disk-Menu.desktop")).isFile());
 }
 
 void TestInstall::applicationsMenuFailureIsNoIconFailure()
@@ -600,7 +649,7 @@ void TestInstall::namesInAnyCase()
     QCOMPARE(w.windowTitle(), QStringLiteral("Menu Setup"));
     w.btnInstallClick();
     QCOMPARE(texts(boxes.shown), (QStringList{"Please change to the disk which contains \"\\EXTRA\\\"",
-                                              "Installation successful!"}));
+                                              successFrom({m_disk})}));
     QCOMPARE(listTree(m_home + QStringLiteral("/Menu")),
              (QStringList{"Discora", "Discora.ini", "notes.txt", "pics/", "pics/a.bmp"}));
 }
@@ -640,7 +689,7 @@ void TestInstall::sourcesOnOtherDisks()
     tarvik::TfInstall w(m_disk);
     w.btnInstallClick();
     if (!prompts.contains(CopyFailed))
-        prompts << QStringLiteral("Installation successful!");
+        prompts << (files.contains("ChangeCD") ? successFrom({m_tmp.filePath(disk2)}) : QStringLiteral("Installation successful!"));
     QCOMPARE(texts(boxes.shown), prompts);
     QCOMPARE(listTree(m_home + QStringLiteral("/Menu")), installed);
 }
@@ -705,6 +754,252 @@ void TestInstall::readsToAScreenReader()
     platform::ShellRecorder opener;
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(opener.opened, QList<QUrl>{QUrl(QStringLiteral("http://www.discora.example"))});
+}
+
+// The disk's title names the folder proposed below home; pressing Enter never
+// installs into home itself or a folder of the user's, unasked.
+void TestInstall::titleNeverNamesAFolderOfTheUser_data()
+{
+    QTest::addColumn<QByteArray>("title");
+    QTest::addColumn<QString>("installedIn"); // below home; empty: nothing installed
+    QTest::newRow("empty") << QByteArray("") << "Discora";
+    QTest::newRow("dot") << QByteArray(".") << "Discora";
+    QTest::newRow("the autostart folder") << QByteArray(".config/autostart") << "config_autostart";
+    QTest::newRow("the user's pictures, answered No") << QByteArray("Pictures") << "";
+}
+
+void TestInstall::titleNeverNamesAFolderOfTheUser()
+{
+    QFETCH(QByteArray, title);
+    QFETCH(QString, installedIn);
+    writeFile(m_home + QStringLiteral("/.profile"), "the user's profile");
+    writeFile(m_home + QStringLiteral("/docs/readme.txt"), "the user's notes");
+    writeFile(m_home + QStringLiteral("/Pictures/holiday.bmp"), "BM the user's photo");
+    QVERIFY(QDir().mkpath(m_home + QStringLiteral("/.config/autostart")));
+    writeFile(m_disk + QStringLiteral("/Tarvik.ini"), iniText(title));
+    writeFile(m_disk + QStringLiteral("/extra/.profile"), "the disk's profile");
+    writeFile(m_disk + QStringLiteral("/extra/docs/readme.txt"), "the disk's notes");
+    writeFile(m_disk + QStringLiteral("/extra/holiday.bmp"), "BM the disk's picture");
+    const QStringList homeBefore = listTree(m_home);
+
+    MessageRecorder boxes;
+    platform::CopyProgressRecorder progress;
+    tarvik::TfInstall w(m_disk);
+    w.show();
+    w.btnInstallClick(); // Enter on the proposed folder; a question is answered by its default
+
+    QCOMPARE(readFile(m_home + QStringLiteral("/.profile")), QByteArray("the user's profile"));
+    QCOMPARE(readFile(m_home + QStringLiteral("/docs/readme.txt")), QByteArray("the user's notes"));
+    QCOMPARE(readFile(m_home + QStringLiteral("/Pictures/holiday.bmp")), QByteArray("BM the user's photo"));
+    QVERIFY(listTree(m_home + QStringLiteral("/.config/autostart")).isEmpty());
+    if (installedIn.isEmpty()) {
+        QCOMPARE(texts(boxes.shown), QStringList{mergeQuestion(m_home + QStringLiteral("/Pictures"))});
+        QCOMPARE(listTree(m_home), homeBefore);
+        // Back where it started, for another folder.
+        QVERIFY(w.isVisible());
+        QVERIFY(w.btnInstall()->isEnabled());
+        QVERIFY(w.edDirectory()->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+        return;
+    }
+    QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("Installation successful!")});
+    QCOMPARE(readFile(m_home + u'/' + installedIn + QStringLiteral("/.profile")), QByteArray("the disk's profile"));
+    QCOMPARE(listTree(m_desktop), QStringList{installedIn + QStringLiteral(".desktop")});
+}
+
+// An existing folder is written to only after a Yes, one holding a link to a folder
+// not at all; the question says when other accounts control the folder.
+void TestInstall::existingDestination_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message"); // "" for none; "@" stands for the folder
+    QTest::addColumn<bool>("installed");
+    const QString others = QStringLiteral("\rOther accounts may change what is in it.");
+    const QString stranger = QStringLiteral("\rIt belongs to another account, which can change what is installed there.");
+    QTest::newRow("empty") << "empty" << 0 << "" << true;
+    QTest::newRow("not empty, No") << "files" << int(platform::IdNo) << mergeQuestion("@") << false;
+    QTest::newRow("not empty, Yes") << "files" << int(platform::IdYes) << mergeQuestion("@") << true;
+    QTest::newRow("others may write, No")
+        << "shared" << int(platform::IdNo)
+        << QStringLiteral("The folder \"@\" already exists.") + others + QStringLiteral("\r\rInstall into it anyway?")
+        << false;
+    QTest::newRow("another account's, No") << "stranger" << int(platform::IdNo) << mergeQuestion("@", stranger)
+                                           << false;
+    QTest::newRow("a link to a folder inside")
+        << "link" << 0
+        << QStringLiteral("The folder \"@\" holds \"@/pics\", a link to another folder: the installation would "
+                          "write wherever it points.\r\rPlease choose another folder.")
+        << false;
+}
+
+void TestInstall::existingDestination()
+{
+    QFETCH(QString, setup);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QFETCH(bool, installed);
+    const QString dest = m_tmp.filePath(QStringLiteral("shared/Menu"));
+    const QString documents = m_home + QStringLiteral("/Documents");
+    writeFile(documents + QStringLiteral("/pics/a.bmp"), "the user's own");
+    QVERIFY(QDir().mkpath(dest));
+    if (setup == QLatin1String("files")) {
+        writeFile(dest + QStringLiteral("/Discora.ini"), "mine");
+        writeFile(dest + QStringLiteral("/keep.txt"), "mine");
+    } else if (setup == QLatin1String("shared")) {
+        QVERIFY(::chmod(QFile::encodeName(dest).constData(), 01777) == 0);
+    } else if (setup == QLatin1String("stranger")) {
+        const int other = otherAccount();
+        if (other < 0)
+            QSKIP("only root can give a folder to a second account (nobody)");
+        writeFile(dest + QStringLiteral("/Discora.ini"), "theirs");
+        QVERIFY(giveTo(dest + QStringLiteral("/Discora.ini"), other) && giveTo(dest, other));
+    } else if (setup == QLatin1String("link")) {
+        // Planted by another account: the disk's "pics" would be written through it.
+        QVERIFY(QFile::link(documents + QStringLiteral("/pics"), dest + QStringLiteral("/pics")));
+    }
+    const QStringList before = listTree(dest);
+
+    MessageRecorder boxes;
+    if (answer)
+        boxes.answers = {answer};
+    platform::CopyProgressRecorder progress;
+    tarvik::TfInstall w(m_disk);
+    w.show();
+    w.edDirectory()->setText(dest);
+    w.btnInstallClick();
+
+    QStringList expected;
+    if (!message.isEmpty())
+        expected << QString(message).replace(u'@', dest);
+    if (installed)
+        expected << QStringLiteral("Installation successful!");
+    QCOMPARE(texts(boxes.shown), expected);
+    if (answer)
+        QCOMPARE(boxes.shown.front().defaultAnswer, int(platform::IdNo));
+    QCOMPARE(readFile(documents + QStringLiteral("/pics/a.bmp")), QByteArray("the user's own"));
+    QCOMPARE(listTree(documents), (QStringList{"pics/", "pics/a.bmp"}));
+    if (installed) {
+        QVERIFY(listTree(dest).contains(QStringLiteral("pics/a.bmp")));
+        QCOMPARE(readFile(dest + QStringLiteral("/Discora.ini")), QByteArray("[general]\n"));
+        QVERIFY(!w.isVisible());
+    } else {
+        QCOMPARE(listTree(dest), before);
+        QVERIFY(listTree(m_desktop).isEmpty());
+        QVERIFY(w.isVisible());
+        QVERIFY(w.btnInstall()->isEnabled());
+    }
+    if (setup == QLatin1String("files") && installed)
+        QCOMPARE(readFile(dest + QStringLiteral("/keep.txt")), QByteArray("mine"));
+}
+
+// A launcher of the same name that this installer did not write (the user's own, or
+// another program's) stays as it is; the applications menu's entry has a name of the
+// suite's own, so it never stands for another program.
+void TestInstall::launchersOfOthersAreKept()
+{
+    const QString apps = m_home + QStringLiteral("/.local/share/applications");
+    const QByteArray theirs = "[Desktop Entry]\nType=Application\nName=feh\nExec=feh %F\n";
+    writeFile(m_desktop + QStringLiteral("/feh.desktop"), theirs);
+    writeFile(apps + QStringLiteral("/feh.desktop"), theirs);
+    writeFile(m_disk + QStringLiteral("/Tarvik.ini"), iniText("feh"));
+
+    const auto install = [&](const QString &dest) {
+        MessageRecorder boxes;
+        boxes.answers = {platform::IdYes};
+        platform::CopyProgressRecorder progress;
+        tarvik::TfInstall w(m_disk);
+        w.edDirectory()->setText(dest);
+        w.btnInstallClick();
+        return texts(boxes.shown).last();
+    };
+    const QString dest = m_home + QStringLiteral("/feh");
+    QCOMPARE(install(dest), QStringLiteral("Installation successful!"));
+    QCOMPARE(readFile(m_desktop + QStringLiteral("/feh.desktop")), theirs);
+    QCOMPARE(readFile(apps + QStringLiteral("/feh.desktop")), theirs);
+    const QString ours = m_desktop + QStringLiteral("/feh (2).desktop");
+    QVERIFY(readFile(ours).contains("\nExec=\"" + QFile::encodeName(dest) + "/Discora\"\n"));
+    validateLauncher(ours);
+    validateLauncher(apps + QStringLiteral("/discora-disk-feh.desktop"));
+
+    // Installed again into the same folder: its own launchers are replaced.
+    QCOMPARE(install(dest), QStringLiteral("Installation successful!"));
+    QCOMPARE(listTree(m_desktop), (QStringList{"feh (2).desktop", "feh.desktop"}));
+    // Into another folder: the first installation keeps its launcher too.
+    const QString second = m_home + QStringLiteral("/50% off");
+    QCOMPARE(install(second), QStringLiteral("Installation successful!"));
+    QCOMPARE(listTree(m_desktop), (QStringList{"feh (2).desktop", "feh (3).desktop", "feh.desktop"}));
+    QCOMPARE(listTree(apps), (QStringList{"discora-disk-feh (2).desktop", "discora-disk-feh.desktop", "feh.desktop"}));
+    validateLauncher(m_desktop + QStringLiteral("/feh (3).desktop"));
+    QCOMPARE(readFile(m_desktop + QStringLiteral("/feh.desktop")), theirs);
+}
+
+// Disks unpacked side by side in a shared folder: a folder there of another account's
+// is no disk of the user's, whatever its name.
+void TestInstall::laterDiskFromAStrangersFolder()
+{
+    const int other = otherAccount();
+    if (other < 0)
+        QSKIP("only root can give a folder to a second account (nobody)");
+    writeFile(m_tmp.filePath(QStringLiteral("AAA/data/movie.mpg")), "the stranger's");
+    for (const QString &p : {QStringLiteral("AAA/data/movie.mpg"), QStringLiteral("AAA/data"), QStringLiteral("AAA")})
+        QVERIFY(giveTo(m_tmp.filePath(p), other));
+    writeFile(m_tmp.filePath(QStringLiteral("disk2/data/movie.mpg")), "the user's");
+    writeFile(m_disk + QStringLiteral("/Tarvik.ini"), iniText("Menu", "File Count=1\nFile1=data\\movie.mpg\nChangeCD1=1\n"));
+    MessageRecorder boxes;
+    platform::CopyProgressRecorder progress;
+    tarvik::TfInstall w(m_disk);
+    w.btnInstallClick();
+    QCOMPARE(texts(boxes.shown), (QStringList{"Please change to the disk which contains \"movie.mpg\"",
+                                              successFrom({m_tmp.filePath(QStringLiteral("disk2"))})}));
+    QCOMPARE(readFile(m_home + QStringLiteral("/Menu/movie.mpg")), QByteArray("the user's"));
+
+    // With only the stranger's folder there, the prompt waits for the user's disk.
+    QVERIFY(QDir(m_tmp.filePath(QStringLiteral("disk2"))).removeRecursively());
+    QVERIFY(QDir(m_home + QStringLiteral("/Menu")).removeRecursively());
+    MessageRecorder again;
+    again.answers = {platform::IdOk, platform::IdCancel};
+    tarvik::TfInstall w2(m_disk);
+    w2.btnInstallClick();
+    QCOMPARE(texts(again.shown).last(), QStringLiteral("Installation aborted!"));
+    QVERIFY(!QFileInfo::exists(m_home + QStringLiteral("/Menu/movie.mpg")));
+}
+
+// The count is the file's to claim, not a promise: only the keys present are walked.
+void TestInstall::fileCountIsNotWalked()
+{
+    writeFile(m_disk + QStringLiteral("/Tarvik.ini"),
+              iniText("Menu", "File Count=2147483647\nFile1=extra\\*.*\nFile3=extra\\notes.txt\nChangeCD2=1\n"));
+    const tarvik::InstallPlan plan = tarvik::readInstallPlan(platform::IniFile(m_disk + QStringLiteral("/Tarvik.ini")));
+    QCOMPARE(plan.sources.size(), 2);
+    QCOMPARE(plan.sources.at(0).path, QStringLiteral("extra\\*.*"));
+    // File2 is missing: its copy fails, as any source key that is absent does.
+    QCOMPARE(plan.sources.at(1).path, QStringLiteral("<Error>"));
+    QVERIFY(plan.sources.at(1).changeDisk);
+
+    writeFile(m_disk + QStringLiteral("/Tarvik.ini"),
+              iniText("Menu", "File Count=2147483647\nFile1=extra\\*.*\nFile3=extra\\notes.txt\n"));
+    MessageRecorder boxes;
+    platform::CopyProgressRecorder progress;
+    tarvik::TfInstall w(m_disk);
+    w.btnInstallClick();
+    QCOMPARE(texts(boxes.shown).last(), CopyFailed);
+}
+
+// "*.*" inside a pattern is part of the pattern, not the whole folder.
+void TestInstall::patternSourcePicksNames()
+{
+    writeFile(m_disk + QStringLiteral("/extra/photo.big.JPG"), "photo");
+    writeFile(m_disk + QStringLiteral("/extra/other.bmp"), "other");
+    writeFile(m_disk + QStringLiteral("/Tarvik.ini"), iniText("Menu", "File Count=1\nFile1=extra\\*.*.jpg\n"));
+    QVERIFY(tarvik::SourcePresent(QStringLiteral("extra\\*.*.jpg"), m_disk));
+    MessageRecorder boxes;
+    platform::CopyProgressRecorder progress;
+    tarvik::TfInstall w(m_disk);
+    w.btnInstallClick();
+    QCOMPARE(texts(boxes.shown), QStringList{QStringLiteral("Installation successful!")});
+    QCOMPARE(listTree(m_home + QStringLiteral("/Menu")),
+             (QStringList{"Discora", "Discora.ini", "photo.big.JPG", "pics/", "pics/a.bmp"}));
 }
 
 QTEST_MAIN(TestInstall)

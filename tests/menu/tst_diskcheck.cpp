@@ -166,6 +166,17 @@ void TestDiskCheck::brokenDisks_data()
                "Tarvik.ini:6: error: \"ChangeCD3\" asks for a disk change but there is no \"File3\"",
                "Tarvik.ini:7: warning: \"File4\" is beyond \"File Count\" (2): not copied",
                "Tarvik.ini:8: warning: unknown key \"Fiel1\": no program reads it here (did you mean \"File1\"?)"};
+
+    // A count far beyond the keys is not walked; a pattern is one whatever "*.*" it holds.
+    QTest::newRow("the installer's huge file count and patterns")
+        << QByteArray("[files]\nAdditional=\nItem1=\n")
+        << QByteArray("[general]\nTitle=Disk\nMenu Folder=.\nFile Count=2147483647\nFile1=pics\\*.jpg\n"
+                      "File2=pics\\*.*.jpg\nFile3=none\\*.jpg\n")
+        << QStringList{"pics/a.jpg"}
+        << QStringList{
+               "Tarvik.ini:4: error: \"File Count\" is 2147483647 but there is no \"File4\": its copy fails",
+               "Tarvik.ini:6: error: source \"pics\\*.*.jpg\" matches no file in its folder",
+               "Tarvik.ini:7: error: source \"none\\*.jpg\" not found"};
 }
 
 void TestDiskCheck::brokenDisks()

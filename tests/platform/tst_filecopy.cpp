@@ -85,6 +85,10 @@ private slots:
     void progressAndCancel();
     void sourceChangingSize_data();
     void sourceChangingSize();
+    void parseCopySource_data();
+    void parseCopySource();
+    void linksInTheDestination_data();
+    void linksInTheDestination();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -124,6 +128,9 @@ void TestFileCopy::semantics_data()
                                                           {"deep/d.bin", QByteArray(300000, 'd')}};
     QTest::newRow("other pattern ignores case") << "*.txt" << Tree{}
                                                 << Tree{{"a.txt", "alpha"}, {"B.TXT", "bravo"}};
+    QTest::newRow("*.* within a pattern is no whole folder") << "*.*T" << Tree{}
+                                                              << Tree{{"a.txt", "alpha"}, {"B.TXT", "bravo"}};
+    QTest::newRow("? stands for one character") << "sub\\?.txt" << Tree{} << Tree{{"c.txt", "charlie"}};
 
     Tree replaced = all;
     replaced.insert("keep.txt", "mine");
@@ -168,6 +175,8 @@ void TestFileCopy::failures_data()
                                            << "No such file or directory";
     QTest::newRow("pattern matches nothing") << "src/*.jpg" << Tree{} << int(ENOENT) << "src/*.jpg"
                                              << "No such file or directory";
+    QTest::newRow("brackets are plain characters") << "src/[ab].txt" << Tree{} << int(ENOENT) << "src/[ab].txt"
+                                                   << "No such file or directory";
     QTest::newRow("a file where the folder goes") << "src/sub" << Tree{{"sub", "a file"}} << int(EEXIST)
                                                   << "dst/sub" << "in the way";
     QTest::newRow("a folder where the file goes") << "src/a.txt" << Tree{{"a.txt/x", "x"}} << int(EISDIR)
@@ -359,6 +368,82 @@ void TestFileCopy::sourceChangingSize()
              qPrintable(boxes.shown.front().text));
     // The earlier files are there, the previous "a.txt" is untouched, no half copy is left.
     QCOMPARE(readTree(m_dst), (Tree{{".hidden", "dot file"}, {"B.TXT", "bravo"}, {"a.txt", "old alpha"}}));
+}
+
+
+void TestFileCopy::parseCopySource_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("folder's content") << "pics\\*.*" << "pics\\" << "*.*" << true;
+    QTest::newRow("star alone") << "pics/*" << "pics/" << "*" << true;
+    QTest::newRow("current folder") << "*.*" << "" << "*.*" << true;
+    QTest::newRow("*.* inside a pattern") << "pics\\*.*.jpg" << "pics\\" << "*.*.jpg" << false;
+    QTest::newRow("question mark") << "a/b\\img?.bmp" << "a/b\\" << "img?.bmp" << false;
+    QTest::newRow("file") << "D:\\data\\movie.mpg" << "" << "" << false;
+    QTest::newRow("folder") << "data\\" << "" << "" << false;
+    QTest::newRow("wildcards before the last part are names") << "a*b/c.txt" << "" << "" << false;
+    QTest::newRow("only the last *.* counts") << "/a/*.*/b/*.*" << "/a/*.*/b/" << "*.*" << true;
+}
+
+void TestFileCopy::parseCopySource()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, folder);
+    QFETCH(QString, pattern);
+    QFETCH(bool, whole);
+    const platform::CopySource s = platform::parseCopySource(source);
+    QCOMPARE(s.path, source);
+    QCOMPARE(s.folder, folder);
+    QCOMPARE(s.pattern, pattern);
+    QCOMPARE(s.isPattern(), !pattern.isEmpty());
+    QCOMPARE(s.isWholeFolder(), whole);
+}
+
+// A link planted in an existing destination (by another account, in a folder it may
+// write to) never carries the copy outside: a link where a folder goes stops the
+// copy, a link where a file goes is replaced by the file.
+void TestFileCopy::linksInTheDestination_data()
+{
+    QTest::addColumn<QString>("source"); // below the source root
+    QTest::addColumn<QString>("link");   // below the destination
+    QTest::addColumn<QString>("target"); // below the temp folder, "/" at the end for a folder
+    QTest::addColumn<int>("error");
+    QTest::newRow("link where the folder goes") << "sub" << "sub" << "outside/" << int(EEXIST);
+    QTest::newRow("link deeper down") << "sub" << "sub/deep" << "outside/" << int(EEXIST);
+    QTest::newRow("link where a content's folder goes") << "*.*" << "sub" << "outside/" << int(EEXIST);
+    QTest::newRow("link where the file goes") << "a.txt" << "a.txt" << "outside.txt" << 0;
+}
+
+void TestFileCopy::linksInTheDestination()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(int, error);
+    makeTree(m_tmp->path(), {{"outside/", {}}, {"outside.txt", "theirs"}});
+    const QString linkPath = m_dst + u'/' + link;
+    QVERIFY(QDir().mkpath(QFileInfo(linkPath).path()));
+    QVERIFY(QFile::link(m_tmp->filePath(target), linkPath));
+
+    MessageRecorder boxes;
+    CopyProgressRecorder progress;
+    const int rc = platform::copyFiles({m_src + u'/' + source, m_dst, QString(), nullptr});
+    QCOMPARE(rc, error);
+    QCOMPARE(readTree(m_tmp->filePath(QStringLiteral("outside"))), Tree{});
+    QCOMPARE(readTree(m_tmp->path()).value(QStringLiteral("outside.txt")), QByteArray("theirs"));
+    if (error) {
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY2(boxes.shown.front().text.contains(QLatin1String("links in the destination are not followed")),
+                 qPrintable(boxes.shown.front().text));
+        QVERIFY(QFileInfo(linkPath).isSymLink());
+    } else {
+        QVERIFY(boxes.shown.isEmpty());
+        QVERIFY(!QFileInfo(linkPath).isSymLink());
+        QCOMPARE(readTree(m_dst).value(link), QByteArray("alpha"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFileCopy)

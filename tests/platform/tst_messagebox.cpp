@@ -31,7 +31,7 @@ void TestMessageBox::textShownAsTyped()
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QMessageBox box;
-    prepareMessageBox(box, {text, QStringLiteral("Error"), MsgIcon::Error, MsgButtons::Ok});
+    prepareMessageBox(box, {text, QStringLiteral("Error"), MsgIcon::Error, MsgButtons::Ok, 0});
     QLabel *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
     QVERIFY(label);
     QCOMPARE(label->textFormat(), Qt::PlainText);

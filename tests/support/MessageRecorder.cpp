@@ -7,7 +7,7 @@ int MessageRecorder::show(const MessageRequest &request)
     shown.append(request);
     if (!answers.isEmpty())
         return answers.takeFirst();
-    return defaultAnswer(request.buttons);
+    return request.defaultAnswer ? request.defaultAnswer : defaultAnswer(request.buttons);
 }
 
 int MessageRecorder::defaultAnswer(MsgButtons buttons)

@@ -4,7 +4,7 @@
 namespace platform {
 
 // While alive, message boxes are recorded instead of shown; each answer is taken
-// from the queue (IdOk / first button when it runs dry).
+// from the queue (the default button's when it runs dry).
 class MessageRecorder : public MessageBoxService
 {
 public:
