@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/SoundDevice.h"
 
 #include <QObject>
@@ -36,6 +37,12 @@ bool SoundPlayer::StartBackgroundSound(const QString &fileName, QObject *window,
     }
 
     m_fileName = platform::absoluteDiskPath(fileName);
+    // A missing file stays silent; a pipe or device would only wait, and is told like a wrong type.
+    if (const auto problem = platform::fileProblem(m_fileName); problem == platform::FileProblem::NotRegular) {
+        platform::messageBox(QStringLiteral("Error opening  %1\r%2").arg(fileName, platform::fileProblemText(problem)),
+                             QStringLiteral("Error"), platform::MsgIcon::Error);
+        return false;
+    }
     platform::SoundDevice &device = platform::soundDevice();
     const quint64 serial = ++m_openSerial;
     if (!device.open(m_fileName, *type)) {
