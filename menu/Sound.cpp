@@ -37,10 +37,13 @@ bool SoundPlayer::StartBackgroundSound(const QString &fileName, QObject *window,
     }
 
     m_fileName = platform::absoluteDiskPath(fileName);
-    // A missing file stays silent; a pipe or device would only wait, and is told like a wrong type.
+    // A missing file stays silent; a pipe or device would only wait. It is told once, not
+    // at each return to the menu: the box itself would bring the next return.
     if (const auto problem = platform::fileProblem(m_fileName); problem == platform::FileProblem::NotRegular) {
-        platform::messageBox(QStringLiteral("Error opening  %1\r%2").arg(fileName, platform::fileProblemText(problem)),
-                             QStringLiteral("Error"), platform::MsgIcon::Error);
+        if (m_fileName != m_toldNotAFile)
+            platform::messageBox(QStringLiteral("Error opening  %1\r%2").arg(fileName, platform::fileProblemText(problem)),
+                                 QStringLiteral("Error"), platform::MsgIcon::Error);
+        m_toldNotAFile = m_fileName;
         return false;
     }
     platform::SoundDevice &device = platform::soundDevice();

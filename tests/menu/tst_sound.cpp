@@ -256,6 +256,7 @@ void TestSound::pipeIsToldAndNeverOpened()
     discora::BackgroundSound sound(*m_player, &window);
     sound.setSoundFile("pipe.mid");
     sound.activate(true);
+    sound.activate(true);   // told once: the box would bring the next activation itself
     QVERIFY(!trap.caught());
     QVERIFY(!m_player->playing());
     QCOMPARE(m_device->opens, 0);
