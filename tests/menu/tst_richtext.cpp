@@ -864,7 +864,7 @@ void TestRichText::deepTablesFromFuzzing()
         for (const QTextLength &w : t->format().columnWidthConstraints())
             QVERIFY(w.rawValue() <= 4 * 31680 / 15.0);   // no column wider than the widest page
     }
-    QCOMPARE(deepest, TextLimits().maxTableDepth);
+    QCOMPARE(deepest, 6);   // the levels below the sixth are laid into it
     const QString all = text(*doc);
     for (int level = 2; level <= 16; ++level)
         QVERIFY2(all.contains(QString::number(level)), qPrintable(all));
