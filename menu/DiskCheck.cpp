@@ -4,12 +4,14 @@
 
 #include "menu/Commands.h"
 #include "menu/Config.h"
+#include "menu/ShowText.h"
 #include "menu/Sound.h"
 #include "platform/FileCopy.h"
 #include "platform/IniFile.h"
 #include "platform/PathResolver.h"
 #include "platform/Paths.h"
 #include "platform/ProcessStarter.h"
+#include "platform/RegularFile.h"
 #include "platform/ShellOpen.h"
 #include "platform/SoundDevice.h"
 #include "shared/LoadImageFile.h"
@@ -24,6 +26,8 @@
 
 #include <algorithm>
 #include <map>
+
+#include <unistd.h>
 
 namespace discora {
 
@@ -285,14 +289,26 @@ private:
 
     // -- files named by the disk
     // A file that has to exist; reports and returns what was found.
+    // A pipe, device or socket is reported and then counts as missing: nothing reads it.
     Found needFile(int line, const QString &what, const QString &written, Finding::Severity missing = Finding::Error)
     {
-        const Found f = findOnDisk(written);
-        if (f.match == Match::Missing)
+        Found f = findOnDisk(written);
+        if (f.match == Match::Missing) {
             add(missing, line, QStringLiteral("%1 \"%2\" not found").arg(what, written));
-        else
-            caseWarning(line, written, f);
+            return f;
+        }
+        caseWarning(line, written, f);
+        if (notAFile(line, what, written, f.path))
+            f.match = Match::Missing;
         return f;
+    }
+    bool notAFile(int line, const QString &what, const QString &written, const QString &path)
+    {
+        if (platform::fileProblem(path) != platform::FileProblem::NotRegular)
+            return false;
+        error(line, QStringLiteral("%1 \"%2\" is a pipe, a device or a socket, not a file: it would only keep the "
+                                   "programs waiting").arg(what, written));
+        return true;
     }
     void caseWarning(int line, const QString &written, const Found &f)
     {
@@ -326,8 +342,11 @@ private:
         const Found f = needFile(line, QStringLiteral("sound"), written);
         if (f.match == Match::Missing)
             return;
-        QFile file(f.path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        const int fd = platform::openRegularFile(f.path);
+        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0)
+                ::close(fd);
             error(line, QStringLiteral("sound \"%1\" cannot be read").arg(written));
             return;
         }
@@ -370,9 +389,13 @@ private:
                 error(line, QStringLiteral("\"%1\" opens album %2, which has no sections: it shows one empty item")
                                 .arg(text).arg(a.album));
             return;
-        case ItemKind::Text:
-            needFile(line, QStringLiteral("text file"), a.path);
+        case ItemKind::Text: {
+            const Found f = needFile(line, QStringLiteral("text file"), a.path);
+            if (f.match != Match::Missing && QFileInfo(f.path).size() > qint64(kMaxTextFileMegabytes) * 1024 * 1024)
+                error(line, QStringLiteral("text file \"%1\" is larger than %2 MB: the text window refuses it")
+                                .arg(a.path).arg(kMaxTextFileMegabytes));
             return;
+        }
         case ItemKind::ShellLink: {
             const QString target = text.mid(4);
             if (!target.isEmpty() && !isUrl(target))
@@ -475,6 +498,8 @@ private:
             error(0, QStringLiteral("not found: Discora shows \"Config file not found\" and ends"));
             return;
         }
+        if (notAFile(0, QStringLiteral("menu configuration"), kFileName, ini.path))
+            return;
         report.filesRead << QFileInfo(ini.path).fileName();
         if (ini.match == Match::IgnoringCase)
             caseWarning(0, kFileName, ini);
@@ -582,6 +607,8 @@ private:
         if (ini.match == Match::Missing)
             return;
         m_file = shownName(ini.path);
+        if (notAFile(0, QStringLiteral("installer configuration"), tarvikIni::kFileName, ini.path))
+            return;
         report.filesRead << QFileInfo(ini.path).fileName();
         caseWarning(0, tarvikIni::kFileName, ini);
         const platform::IniFile file = platform::IniFile::withLines(ini.path, platform::IniFile::kInstallerValueCap);
@@ -645,6 +672,8 @@ private:
             return;
         }
         caseWarning(line, path, f);
+        if (notAFile(line, what, written, f.path))
+            return;
         if ((folderOnly || content) && !QFileInfo(f.path).isDir()) {
             error(line, QStringLiteral("%1 \"%2\" is not a folder").arg(what, written));
             return;

@@ -4,11 +4,11 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
+#include "platform/RegularFile.h"
 #include "platform/Screen.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,9 +29,9 @@ constexpr int kCloseRightGap = 5;
 constexpr int kDesignedTextWidth = 591;
 // Tab stops every half inch, as the rich-edit area of the original design had them.
 constexpr qreal kTabStop = 48;
-// A text file bigger than this is shown up to this point: enough for any real document,
-// and the window stays usable.
-constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+// A text file bigger than this is refused: a reader's manual is a few MB, and laying
+// out much more keeps the menu frozen for many seconds.
+constexpr qint64 kMaxFileBytes = kMaxTextFileMegabytes * 1024 * 1024;
 
 int textAreaWidth(int w)
 {
@@ -256,20 +256,26 @@ bool TfShowText::eventFilter(QObject *watched, QEvent *event)
 
 // --- ShowTextFile ---------------------------------------------------------------
 
+namespace {
+// "Error opening  <path>", and why when it is more than a failure to open.
+QString textFileError(const QString &path, platform::FileProblem problem)
+{
+    const QString why = platform::fileProblemText(problem, kMaxFileBytes);
+    return QStringLiteral("Error opening  ") + path + (why.isEmpty() ? QString() : u'\r' + why);
+}
+} // namespace
+
 void ShowTextFile(const QString &path, const QString &title, const TTextParameters &params)
 {
-    QFile file(platform::diskPath(path));
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        platform::messageBox(QStringLiteral("Error opening  ") + path, QStringLiteral("Error"),
-                             platform::MsgIcon::Error);
+    const platform::FileContent file = platform::readRegularFile(platform::diskPath(path), kMaxFileBytes);
+    if (!file.ok()) {
+        platform::messageBox(textFileError(path, file.problem), QStringLiteral("Error"), platform::MsgIcon::Error);
         return;
     }
-    const QByteArray bytes = file.read(kMaxFileBytes);
-    file.close();
 
     TfShowText window;
     window.setUp(title, params);
-    window.loadContent(bytes);
+    window.loadContent(file.bytes);
     window.exec();
 }
 

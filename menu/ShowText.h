@@ -77,10 +77,14 @@ private:
     QColor m_fontColour;
 };
 
+// The largest text file the text window shows.
+constexpr int kMaxTextFileMegabytes = 32;
+
 // Shows the text file at path (relative paths from the current folder; "\" separates
 // folders too) in a text window titled title, with the look of params, and returns when
 // the user closes it. A file that cannot be opened gets the message
-// "Error opening  <path>" (captioned "Error") instead of a window. Raises nothing.
+// "Error opening  <path>" (captioned "Error") instead of a window, as do a pipe or device
+// and a file too large to show. Raises nothing.
 void ShowTextFile(const QString &path, const QString &title, const TTextParameters &params);
 
 } // namespace discora

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/SoundDevice.h"
 
 #include <QObject>
@@ -36,6 +37,15 @@ bool SoundPlayer::StartBackgroundSound(const QString &fileName, QObject *window,
     }
 
     m_fileName = platform::absoluteDiskPath(fileName);
+    // A missing file stays silent; a pipe or device would only wait. It is told once, not
+    // at each return to the menu: the box itself would bring the next return.
+    if (const auto problem = platform::fileProblem(m_fileName); problem == platform::FileProblem::NotRegular) {
+        if (m_fileName != m_toldNotAFile)
+            platform::messageBox(QStringLiteral("Error opening  %1\r%2").arg(fileName, platform::fileProblemText(problem)),
+                                 QStringLiteral("Error"), platform::MsgIcon::Error);
+        m_toldNotAFile = m_fileName;
+        return false;
+    }
     platform::SoundDevice &device = platform::soundDevice();
     const quint64 serial = ++m_openSerial;
     if (!device.open(m_fileName, *type)) {

@@ -31,8 +31,9 @@ public:
     // Opens fileName (".WAV", ".MID" or ".RMI", any case; relative to the current
     // folder) and plays it once; notify(code) is called later on the UI thread while
     // window lives, code 1 when the sound played to its end. False when it already
-    // plays (nothing changes), for another type (after an error box), and, silently,
-    // when the file or the audio output cannot be used.
+    // plays (nothing changes), for another type (after an error box), for a pipe or
+    // device (after an error box the first time it is named), and, silently, when the
+    // file or the audio output cannot be used.
     bool StartBackgroundSound(const QString &fileName, QObject *window, std::function<void(int code)> notify);
 
     // Closes the device if one is open. A notification of the play it ends, or of any
@@ -45,6 +46,7 @@ private:
     // Counts opens; a notification carries the one of its play and is passed on only
     // while that device is still the one open (a late one must not close its successor).
     quint64 m_openSerial = 0;
+    QString m_toldNotAFile;   // the pipe or device last refused with a box
 };
 
 // The main window's side of the loop: the configured file, the user's switch, and

@@ -1,4 +1,5 @@
 #include "platform/Fonts.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -23,6 +24,8 @@ QHash<QString, QList<int>> &registry()
 bool addFontResource(const QString &path)
 {
     const QString full = QFileInfo(path).absoluteFilePath();
+    if (fileProblem(full) != FileProblem::None)   // a pipe would keep the font reader waiting
+        return false;
     const int id = QFontDatabase::addApplicationFont(full);
     if (id < 0)
         return false;

@@ -1,14 +1,27 @@
 #include "platform/IniFile.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 // Read of a configuration file; what lies beyond is no configuration anyone wrote.
 constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
+
+// A pipe or device in the configuration's place is no configuration: it is never opened.
+bool openRegular(QFile &file, const QString &path)
+{
+    const int fd = openRegularFile(path);
+    if (fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    if (fd >= 0)
+        ::close(fd);
+    return false;
+}
 } // namespace
 
 std::optional<qint32> parseInteger(const QString &text)
@@ -58,8 +71,8 @@ std::optional<qint32> parseInteger(const QString &text)
 IniFile::IniFile(const QString &path, int valueCap)
     : m_path(path), m_cap(valueCap)
 {
-    QFile f(path);
-    if (QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    if (openRegular(f, path)) {
         m_exists = true;
         // A configuration file is small; refuse to hold more than a few MiB of one.
         parse(f.read(kMaxFileBytes));
@@ -72,8 +85,8 @@ IniFile IniFile::withLines(const QString &path, int valueCap)
     ini.m_path = path;
     ini.m_cap = valueCap;
     ini.m_keepLines = true;
-    QFile f(path);
-    if (QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    if (openRegular(f, path)) {
         ini.m_exists = true;
         ini.parse(f.read(kMaxFileBytes));
     }

@@ -10,7 +10,7 @@
 namespace platform {
 
 #define SUITE_SDL_FUNCTIONS(X)                                                                   \
-    X(SDL_SetHint) X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_RWFromConstMem) X(SDL_RWFromFile) \
+    X(SDL_SetHint) X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_RWFromConstMem) X(SDL_RWFromFP) \
     X(SDL_RWclose) X(SDL_GameControllerEventState) X(SDL_GameControllerClose) X(SDL_NumJoysticks)  \
     X(SDL_IsGameController) X(SDL_JoystickGetDeviceInstanceID) X(SDL_GameControllerOpen) X(SDL_PollEvent)
 #define SUITE_MIXER_FUNCTIONS(X)                                                                 \

@@ -1,5 +1,6 @@
 #include "platform/SoundDevice.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 #include "platform/SdlLibrary.h"
 
@@ -12,6 +13,9 @@
 #include <QtEndian>
 
 #include <atomic>
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -160,24 +164,31 @@ bool SdlSoundDevice::open(const QString &path, SoundType type)
         sayNoSound(QStringLiteral("the sound library cannot be loaded: %1").arg(QString::fromStdString(sdlMixerError())));
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-
     SDL_RWops *source = nullptr;
     if (type == SoundType::Midi) {
         // The synthesizer takes any bytes and then ends at once, which would make the
         // loop restart without pause: refuse what is no complete MIDI file.
-        if (file.size() > kMaxMidiBytes)
+        const FileContent file = readRegularFile(path, kMaxMidiBytes);
+        if (!file.ok())
             return false;
-        const auto midi = playableMidi(file.readAll());
+        const auto midi = playableMidi(file.bytes);
         if (!midi)
             return false;
         m_midiBytes = *midi;
         source = sdl().SDL_RWFromConstMem(m_midiBytes.constData(), int(m_midiBytes.size()));
     } else {
-        file.close();
-        source = sdl().SDL_RWFromFile(QFile::encodeName(path).constData(), "rb");
+        // The file as it was checked, not whatever the name leads to later.
+        const int fd = openRegularFile(path);
+        if (fd < 0)
+            return false;
+        std::FILE *stream = ::fdopen(fd, "rb");
+        if (!stream) {
+            ::close(fd);
+            return false;
+        }
+        source = sdl().SDL_RWFromFP(stream, SDL_TRUE);
+        if (!source)
+            std::fclose(stream);
     }
     if (!source) {
         m_midiBytes.clear();

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "shared/BmpDecoder.h"
 #include "shared/JpegDecoder.h"
 
@@ -51,6 +52,11 @@ ImageResult decode(const QString &fileName, QSize target, QImage::Format jpegFor
         return result;
     }
     const QString path = platform::diskPath(fileName);
+    // A pipe or device would keep the decoder waiting for bytes that never come.
+    if (platform::fileProblem(path) == platform::FileProblem::NotRegular) {
+        result.error = QStringLiteral("Error loading %1\r%2").arg(fileName, platform::fileProblemText(platform::FileProblem::NotRegular));
+        return result;
+    }
     const bool ok = type == ImageType::Bmp ? decodeBmp(path, result.picture)
                                            : decodeJpeg(path, result.picture, target, t_stop, jpegFormat);
     if (!ok) {

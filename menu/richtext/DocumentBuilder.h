@@ -11,7 +11,10 @@ namespace discora::richtext {
 struct TextLimits
 {
     int maxDepth = 8192;                     // deeper groups are dropped with their content
-    int maxTableDepth = 16;                  // deeper tables are laid into the deepest one
+    // Deeper tables are laid into the deepest one. The layout measures every nested
+    // table once per level above it, so each level doubles its cost: 16 levels of a
+    // 2 KB file took seconds. Documents seldom nest more than three.
+    int maxTableDepth = 6;
     qsizetype maxChars = 16 * 1024 * 1024;   // characters (paragraph ends included) kept
 };
 

@@ -1,5 +1,7 @@
 #include "menu/DiskCheck.h"
 #include "tests/platform/SoundFixtures.h"
+#include "tests/support/FifoTrap.h"
+#include "menu/ShowText.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 using namespace discora;
 
@@ -57,6 +62,7 @@ private slots:
     void nearest_data();
     void nearest();
     void theRealProgram();
+    void oddFilesAreToldWithoutWaiting();
 };
 
 void TestDiskCheck::sampleDiskIsClean()
@@ -287,6 +293,61 @@ void TestDiskCheck::theRealProgram()
     p.start(QStringLiteral(SUITE_BIN_DIR "/Discora"), {QStringLiteral("--check"), disk.path(), QStringLiteral("more")});
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.exitCode(), 2);
+}
+
+// Named pipes where a disk names files, and a text too large to show: each is an error,
+// found without opening it, in the checker and in the real program.
+void TestDiskCheck::oddFilesAreToldWithoutWaiting()
+{
+    Disk disk;
+    disk.write("Discora.ini", "[general]\nNumber of items=3\nItems font file=nice.ttf\nBackground sound=music.mid\n"
+                              "[files]\nPlayer=sh\nAdditional=\nItem1=TXT:readme.txt\nItem2=photo.jpg\nItem3=TXT:big.txt\n"
+                              "[captions]\nItem2=Photo\n[images]\nBackground image=back.bmp\n");
+    disk.write("Tarvik.ini", "[general]\nTitle=Odd\nMenu folder=.\nFile Count=1\nFile1=data.bin\n");
+    {
+        QFile big(disk.path() + "/big.txt");
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(qint64(kMaxTextFileMegabytes) * 1024 * 1024 + 1));
+    }
+    std::vector<std::unique_ptr<fixtures::FifoTrap>> traps;
+    for (const char *name : {"nice.ttf", "music.mid", "readme.txt", "photo.jpg", "back.bmp", "data.bin"}) {
+        traps.push_back(std::make_unique<fixtures::FifoTrap>(disk.path() + u'/' + QLatin1String(name)));
+        QVERIFY(traps.back()->made());
+    }
+    const QString notAFile = QStringLiteral("is a pipe, a device or a socket, not a file: it would only keep the programs waiting");
+    const QStringList expected{
+        "Discora.ini:3: error: font file \"nice.ttf\" " + notAFile,
+        "Discora.ini:4: error: sound \"music.mid\" " + notAFile,
+        "Discora.ini:8: error: text file \"readme.txt\" " + notAFile,
+        "Discora.ini:9: error: file for the player \"photo.jpg\" " + notAFile,
+        QStringLiteral("Discora.ini:10: error: text file \"big.txt\" is larger than %1 MB: the text window refuses it")
+            .arg(kMaxTextFileMegabytes),
+        "Discora.ini:14: error: background picture \"back.bmp\" " + notAFile,
+        "Tarvik.ini:5: error: source \"data.bin\" " + notAFile};
+
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(disk.path());
+    const DiskReport r = checkDisk(QStringLiteral("."));
+    QDir::setCurrent(previous);
+    for (const auto &trap : traps)
+        QVERIFY(!trap->caught());
+    QCOMPARE(lines(r), expected);
+
+    // The program ends on its own; a wait on a pipe would show here as a kill.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(SUITE_BIN_DIR "/Discora"), {QStringLiteral("--check"), disk.path()});
+    const bool ended = p.waitForFinished(20000);
+    if (!ended)
+        p.kill();
+    QVERIFY(ended);
+    for (const auto &trap : traps)
+        QVERIFY(!trap->caught());
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).count(notAFile), 6);
 }
 
 QTEST_GUILESS_MAIN(TestDiskCheck)

@@ -164,6 +164,7 @@ private slots:
     void tableEdges_data();
     void tableEdges();
     void deepNesting();
+    void deepTablesFromFuzzing();
 };
 
 void TestRichText::fontsAndSizes_data()
@@ -840,6 +841,34 @@ void TestRichText::deepNesting()
     TextLimits limits;
     limits.maxDepth = 100;
     QCOMPARE(text(*load("{\\rtf1 a" + open + "x" + close + "b}", limits)), QStringLiteral("ab"));
+}
+
+// Found by fuzzing: tables nested 16 deep, with absurd paddings, borders and edges. The
+// layout's cost doubles with each level; the document keeps only as many as it can lay
+// out at once, and all of their text.
+void TestRichText::deepTablesFromFuzzing()
+{
+    QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../fuzz/corpus/richtext/deeptables.rtf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto doc = load(file.readAll());
+    doc->setTextWidth(740);
+    const QSizeF size = doc->documentLayout()->documentSize();
+    QVERIFY(size.height() > 0);
+
+    int deepest = 0;
+    for (QTextTable *t : tables(*doc)) {
+        int depth = 0;
+        for (QTextFrame *f = t; f; f = f->parentFrame())
+            depth += qobject_cast<QTextTable *>(f) ? 1 : 0;
+        deepest = std::max(deepest, depth);
+        for (const QTextLength &w : t->format().columnWidthConstraints())
+            QVERIFY(w.rawValue() <= 4 * 31680 / 15.0);   // no column wider than the widest page
+    }
+    QCOMPARE(deepest, 6);   // the levels below the sixth are laid into it
+    const QString all = text(*doc);
+    for (int level = 2; level <= 16; ++level)
+        QVERIFY2(all.contains(QString::number(level)), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("top")) && all.endsWith(QStringLiteral("end\n")), qPrintable(all));
 }
 
 QTEST_MAIN(TestRichText)

@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
+#include "tests/support/FifoTrap.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ScreenOverride.h"
 
@@ -17,6 +18,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <memory>
 
 using namespace discora;
 
@@ -59,6 +62,8 @@ private slots:
     void showTextFile();
     void cannotOpen_data();
     void cannotOpen();
+    void refused_data();
+    void refused();
 };
 
 void TestShowText::layout_data()
@@ -322,6 +327,52 @@ void TestShowText::cannotOpen()
     QCOMPARE(messages.shown[0].caption, QStringLiteral("Error"));
     QCOMPARE(messages.shown[0].icon, platform::MsgIcon::Error);
     QCoreApplication::processEvents();   // let the timer run out before the next row
+}
+
+// Files that open but must not be read: the window is never shown and the menu never waits.
+void TestShowText::refused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");   // the message's second line
+    QTest::newRow("named pipe") << "pipe" << "It is a pipe, a device or a socket, not a file.";
+    QTest::newRow("device") << "device" << "It is a pipe, a device or a socket, not a file.";
+    QTest::newRow("too large") << "large"
+                               << QStringLiteral("The file is larger than %1 MB, more than can be shown.").arg(kMaxTextFileMegabytes);
+}
+
+void TestShowText::refused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    std::unique_ptr<fixtures::FifoTrap> trap;
+    QString path = dir.filePath("notes.txt");
+    if (kind == u"pipe") {
+        trap = std::make_unique<fixtures::FifoTrap>(path);
+        QVERIFY(trap->made());
+    } else if (kind == u"device") {
+        path = QStringLiteral("/dev/zero");   // reads for ever
+    } else {
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(qint64(kMaxTextFileMegabytes) * 1024 * 1024 + 1));   // sparse: costs no disk
+    }
+    platform::MessageRecorder messages;
+    bool windowShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *w = QApplication::activeModalWidget()) {
+            windowShown = true;
+            w->close();
+        }
+    });
+    ShowTextFile(path, QStringLiteral("notes.txt"), params());
+    QVERIFY(!trap || !trap->caught());
+    QVERIFY(!windowShown);
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].text, QStringLiteral("Error opening  ") + path + u'\r' + reason);
+    QCOMPARE(messages.shown[0].icon, platform::MsgIcon::Error);
+    QCoreApplication::processEvents();
 }
 
 QTEST_MAIN(TestShowText)

@@ -4,6 +4,7 @@
 #include "platform/SoundDevice.h"
 #include "tests/platform/SoundFixtures.h"
 #include "tests/support/CountingSoundDevice.h"
+#include "tests/support/FifoTrap.h"
 #include "tests/support/MessageRecorder.h"
 
 #include <QDir>
@@ -33,6 +34,7 @@ private slots:
     void activationStartsOnlyWhenWanted();
     void switchingOffAndOnAtOnceKeepsPlaying();
     void unsupportedTypeIsToldAtEachActivation();
+    void pipeIsToldAndNeverOpened();
     void silentWithoutAudioOutput();
     void destructionCloses();
 
@@ -242,6 +244,27 @@ void TestSound::unsupportedTypeIsToldAtEachActivation()
     QCOMPARE(boxes.shown[1].text, QString("Audio format not supported (.MP3)."));
     QVERIFY(sound.soundOn());
     QVERIFY(!m_player->playing());
+}
+
+// A disk's background sound that is a named pipe would stop the menu in the device's open.
+void TestSound::pipeIsToldAndNeverOpened()
+{
+    fixtures::FifoTrap trap(QDir::current().filePath("pipe.mid"));
+    QVERIFY(trap.made());
+    platform::MessageRecorder boxes;
+    QObject window;
+    discora::BackgroundSound sound(*m_player, &window);
+    sound.setSoundFile("pipe.mid");
+    sound.activate(true);
+    sound.activate(true);   // told once: the box would bring the next activation itself
+    QVERIFY(!trap.caught());
+    QVERIFY(!m_player->playing());
+    QCOMPARE(m_device->opens, 0);
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].text, QString("Error opening  %1\rIt is a pipe, a device or a socket, not a file.")
+                                      .arg(QDir::current().filePath("pipe.mid")));
+    QCOMPARE(boxes.shown[0].caption, QString("Error"));
+    QFile::remove("pipe.mid");
 }
 
 void TestSound::silentWithoutAudioOutput()

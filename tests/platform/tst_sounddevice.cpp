@@ -1,5 +1,6 @@
 #include "platform/SoundDevice.h"
 #include "tests/platform/SoundFixtures.h"
+#include "tests/support/FifoTrap.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -255,16 +256,25 @@ void TestSoundDevice::unusableFilesAreRefused_data()
     QTest::newRow("cut midi") << "cut.mid" << SoundType::Midi;
     QTest::newRow("cut riff midi") << "cut.rmi" << SoundType::Midi;
     QTest::newRow("midi on the wave device") << "short.mid" << SoundType::Wave;
+    QTest::newRow("named pipe as wave") << "pipe.wav" << SoundType::Wave;
+    QTest::newRow("named pipe as midi") << "pipe.mid" << SoundType::Midi;
 }
 
 void TestSoundDevice::unusableFilesAreRefused()
 {
     QFETCH(QString, file);
     QFETCH(SoundType, type);
+    std::unique_ptr<fixtures::FifoTrap> trap;
+    if (file.startsWith(u"pipe")) {
+        QFile::remove(path(file));
+        trap = std::make_unique<fixtures::FifoTrap>(path(file));
+        QVERIFY(trap->made());
+    }
     platform::SoundDevice &device = platform::sdlSoundDevice();
     QObject receiver;
     auto log = std::make_shared<Log>();
     QVERIFY(!device.open(path(file), type));
+    QVERIFY2(!trap || !trap->caught(), "the device waited on the pipe");
     QVERIFY(!device.play(&receiver, recorder(log)));
     QTest::qWait(50);
     QVERIFY(log->codes.isEmpty());
