@@ -94,7 +94,7 @@ ensure_deb_src() {
   )
   [ -n "$entries" ] || fail "apt has no Debian archive entry for $codename to mirror as deb-src"
   say "adding source entries for $codename in $src_list"
-  printf '# Source twins of the archive entries above, for scripts/windows-toolchain.sh\n%s\n' \
+  printf '# deb-src twins of the Debian archive entries, for discora'"'"'s windows-toolchain.sh\n%s\n' \
     "$entries" | $sudo tee "$src_list" >/dev/null
   $sudo apt-get update -qq
 }
@@ -154,9 +154,10 @@ if [ -f "$prefix/key.txt" ]; then
 fi
 
 # --- the build ------------------------------------------------------------------------
-# Whatever an interrupted run left is of no use: its folder is not the finished one.
-rm -rf "$cache_root"/.building-*
-work=$(mktemp -d "$cache_root/.building-$key-XXXXXX")
+# Whatever an interrupted run left is of no use: its folder is not the finished one. The
+# folder keeps its name from run to run, so that ccache knows the compilations again.
+work=$cache_root/.building
+rm -rf "$work"
 logs=$work/logs
 mkdir -p "$logs" "$cache_root/sources"
 # Installed as if into $prefix, gathered below $stage until the move at the end.
@@ -229,7 +230,7 @@ qt_features=(
   -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
-  -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_md4c=OFF
+  -DFEATURE_system_doubleconversion=OFF
   -DFEATURE_system_libb2=OFF -DFEATURE_system_textmarkdownreader=OFF
 )
 step "qt6-base: configure" configure qt build-qt \
