@@ -179,6 +179,16 @@ step "unpack libjpeg-turbo" unpack "$dsc_jpeg" jpeg
 step "unpack SDL2" unpack "$dsc_sdl" sdl2
 step "unpack SDL2_mixer" unpack "$dsc_mixer" sdl2-mixer
 step "unpack qt6-base" unpack "$dsc_qt" qt
+# Without Direct2D, Qt 6.4's Gui leaves out its DirectWrite font database (which needs
+# the Direct2D font engine) while the windows plug-in still offers it: the plug-in's
+# link fails. The plug-in offers it only with Direct2D, as Gui builds it; its default,
+# the GDI font database, is unchanged.
+without_direct2d_fix() {
+  local file=$work/qt/src/plugins/platforms/windows/qwindowsintegration.cpp
+  sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' "$file"
+  [ "$(grep -c '^#if QT_CONFIG(directwrite3) && QT_CONFIG(direct2d)$' "$file")" -eq 2 ]
+}
+step "qt6-base: patch for no Direct2D" without_direct2d_fix
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache
