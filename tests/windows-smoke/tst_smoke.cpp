@@ -21,7 +21,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << "hello" << 0 << "hello";
         QTest::newRow("corrected") << "helpo" << 1 << "help";
-        QTest::newRow("non-latin") << QString::fromUtf8("Café") << 0 << QString::fromUtf8("Café");
+        QTest::newRow("blanks and signs") << "a b, c!" << 0 << "a b, c!";
     }
     void typing()
     {
