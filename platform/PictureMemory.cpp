@@ -1,16 +1,17 @@
 #include "platform/PictureMemory.h"
 
 #include <QBackingStore>
-#include <QByteArray>
-#include <QFile>
 #include <QGuiApplication>
 #include <QString>
 #include <QWidget>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -44,28 +45,55 @@ qint64 memInfoBytes(const char *key)
     return result;
 }
 
-qint64 readNumber(const QString &path)
+// The whole of a small system file, or nothing. Plain reads: the picture decoders
+// call this from threads that may run before Qt has started, where no Qt object may be.
+std::string readSmallFile(const std::string &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    std::string text;
+    std::FILE *f = std::fopen(path.c_str(), "re");
+    if (!f)
+        return text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < 65536)
+        text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+qint64 readNumber(const std::string &path)
+{
+    const std::string text = readSmallFile(path);
+    const char *begin = text.c_str();
+    char *end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(begin, &end, 10);
+    if (end == begin || errno != 0)
         return -1;
-    bool ok = false;
-    const qint64 v = f.readAll().trimmed().toLongLong(&ok);
-    return ok ? v : -1;
+    // Only blanks may follow: "max" or a damaged file is no number.
+    for (; *end; ++end) {
+        if (!std::isspace(static_cast<unsigned char>(*end)))
+            return -1;
+    }
+    return v;
 }
 
 // What this process's control group still lets it take; -1 when it sets no limit.
 qint64 cgroupHeadroom()
 {
-    QFile f(QStringLiteral("/proc/self/cgroup"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (!line.startsWith("0::"))
+    const std::string groups = readSmallFile("/proc/self/cgroup");
+    size_t start = 0;
+    while (start < groups.size()) {
+        size_t end = groups.find('\n', start);
+        if (end == std::string::npos)
+            end = groups.size();
+        const std::string line = groups.substr(start, end - start);
+        start = end + 1;
+        if (line.compare(0, 3, "0::") != 0)
             continue;
-        const QString dir = QStringLiteral("/sys/fs/cgroup") + QString::fromUtf8(line.mid(3));
-        const qint64 max = readNumber(dir + QStringLiteral("/memory.max")); // "max": no number
-        const qint64 current = readNumber(dir + QStringLiteral("/memory.current"));
+        const std::string dir = "/sys/fs/cgroup" + line.substr(3);
+        const qint64 max = readNumber(dir + "/memory.max"); // "max": no number
+        const qint64 current = readNumber(dir + "/memory.current");
         if (max < 0 || current < 0)
             return -1;
         return std::max<qint64>(0, max - current);

@@ -28,9 +28,9 @@ QImage allocatePicture(int width, int height, QImage::Format format = QImage::Fo
 void prefaultWindowBuffer(QWidget &window);
 
 // The seam for the memory a picture may take. The default asks the system
-// (/proc/meminfo, the control group); tests swap in a fixed limit
-// (PictureMemoryLimitOverride). Read from decoding threads: swap it only while
-// no decode runs.
+// (/proc/meminfo, the control group) with plain reads, since a decode may run before
+// Qt has started; tests swap in a fixed limit (PictureMemoryLimitOverride). Read from
+// decoding threads: swap it only while no decode runs.
 class PictureMemoryService
 {
 public:

@@ -73,6 +73,11 @@ ImageResult decodeImageFile(const QString &fileName, QSize target)
     return decode(fileName, target, QImage::Format_RGB888);
 }
 
+bool decodesWithoutQt(const QString &fileName)
+{
+    return imageTypeOf(fileName) != ImageType::Bmp;
+}
+
 ImageResult decodeScreenPicture(const QString &fileName, QSize target)
 {
     return decode(fileName, target, QImage::Format_RGB32);

@@ -25,7 +25,8 @@ ImageType imageTypeOf(const QString &fileName);
 
 // Decodes a ".BMP", ".JPG", ".JPEG" or ".JPE" file (extension in any case). Shows
 // nothing, so it may run on any thread; the caller shows the error on the
-// application's thread (showImageError).
+// application's thread (showImageError). Only where decodesWithoutQt() says so may it
+// run before the application object exists.
 //
 // target is the size the picture will be drawn at. When it is given, a JPEG is
 // decoded at the smallest of 1/8, 1/4 and 1/2 of its size that still covers target
@@ -36,6 +37,11 @@ ImageResult decodeImageFile(const QString &fileName, QSize target = QSize());
 // decoded to 32 bits (QImage::Format_RGB32), which the window draws without
 // converting it first.
 ImageResult decodeScreenPicture(const QString &fileName, QSize target = QSize());
+
+// True when decoding the file makes no Qt object, so that it may run on a thread before
+// the application object exists: a JPEG (libjpeg on plain reads) or a name no decoder
+// takes. A BMP goes through Qt's own reader, which needs the application.
+bool decodesWithoutQt(const QString &fileName);
 
 // Shows the result's error, if any, in the error box; on the application's thread.
 // Moves its picture into bitmap when there is one and returns whether there was.

@@ -5,9 +5,13 @@
 #include "viewer/PictureLoad.h"
 
 #include <QApplication>
+#include <QThread>
 
 int main(int argc, char **argv)
 {
+    // Qt takes the first thread that asks for its thread data for the main one; asked
+    // here first, it cannot be the early decode's worker.
+    QThread::currentThread();
     platform::prepareRuntime();
     // Every argument is the viewer's own: Qt is shown none of them, so a picture
     // named "-reverse" or following "-style" is never taken as a Qt option.

@@ -86,10 +86,13 @@ void TfMain::FormCreate(const QStringList &arguments, std::unique_ptr<PictureLoa
     // Stretched, the picture is only ever drawn at the screen's size in device
     // pixels; centred, it is drawn whole.
     const QSize target = m_stretch ? platform::screenPixelSize() : QSize();
-    if (early && early->files() == args.files && early->target() == target)
+    if (early && early->files() == args.files && early->target() == target) {
         m_loading = std::move(early);
-    else
+        // A window exists, so the application does: what waited for Qt may go on.
+        m_loading->qtStarted();
+    } else {
         m_loading = std::make_unique<PictureLoad>(args.files, target, m_loader);
+    }
     m_loading->whenDone([this] { QMetaObject::invokeMethod(this, [this] { pictureLoaded(); }, Qt::QueuedConnection); });
 }
 

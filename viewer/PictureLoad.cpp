@@ -9,16 +9,37 @@
 
 namespace glimpo {
 
-PictureLoad::PictureLoad(const QStringList &files, QSize target, ImageLoader loader)
-    : m_files(files), m_target(target), m_loader(std::move(loader)), m_thread([this] { run(); })
+PictureLoad::PictureLoad(const QStringList &files, QSize target, ImageLoader loader, QtState qt)
+    : m_files(files), m_target(target), m_loader(std::move(loader)), m_qtRunning(qt == QtState::Running),
+      m_thread([this] { run(); })
 {
 }
 
 PictureLoad::~PictureLoad()
 {
-    m_stop = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_qtChanged.notify_all();
     if (m_thread.joinable())
         m_thread.join();
+}
+
+void PictureLoad::qtStarted()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_qtRunning = true;
+    }
+    m_qtChanged.notify_all();
+}
+
+bool PictureLoad::waitForQt()
+{
+    std::unique_lock lock(m_mutex);
+    m_qtChanged.wait(lock, [this] { return m_qtRunning || m_stop; });
+    return !m_stop;
 }
 
 void PictureLoad::run()
@@ -27,6 +48,8 @@ void PictureLoad::run()
         suite::ImageLoadStop stop(&m_stop);
         for (const QString &file : m_files) {
             if (m_stop)
+                break;
+            if (!suite::decodesWithoutQt(file) && !waitForQt())
                 break;
             suite::ImageResult loaded = m_loader(file, m_target);
             if (!loaded.picture.isNull()) {
@@ -104,7 +127,7 @@ std::unique_ptr<PictureLoad> startEarly(const QStringList &arguments, ImageLoade
     const QSize target = args.center ? QSize() : xDisplayPixels();
     if (!args.center && target.isEmpty())
         return nullptr;
-    return std::make_unique<PictureLoad>(args.files, target, std::move(loader));
+    return std::make_unique<PictureLoad>(args.files, target, std::move(loader), PictureLoad::QtState::NotYet);
 }
 
 } // namespace glimpo

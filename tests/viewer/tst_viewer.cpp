@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <mutex>
 #include <optional>
 
 using namespace glimpo;
@@ -74,6 +76,8 @@ private slots:
     void earlyLoad();
     void startEarly_data();
     void startEarly();
+    void loadBeforeQtLeavesBitmapsForLater();
+    void loadWaitingForQtStops();
     void realPictures_data();
     void realPictures();
     void damagedAndAbsurdPictures_data();
@@ -244,6 +248,9 @@ void TestViewer::earlyLoad_data()
     QTest::newRow("another size") << QStringList{"ok-red.jpg"} << QStringList{"ok-red.jpg"} << QSize(3000, 2000)
                                   << false;
     QTest::newRow("other files") << QStringList{"ok-red.jpg"} << QStringList{"ok-blue.jpg"} << screen << false;
+    // Waiting for Qt until the window takes it over.
+    QTest::newRow("bitmap") << QStringList{"ok-red.bmp"} << QStringList{"ok-red.bmp"} << screen << true;
+    QTest::newRow("other bitmap") << QStringList{"ok-red.bmp"} << QStringList{"ok-blue.bmp"} << screen << false;
 }
 
 // A load started before the window is taken over only when it decodes the same files
@@ -255,7 +262,7 @@ void TestViewer::earlyLoad()
     QFETCH(QSize, earlyTarget);
     QFETCH(bool, takenOver);
     FakeLoader before, window;
-    auto early = std::make_unique<PictureLoad>(earlyFiles, earlyTarget, before.loader());
+    auto early = std::make_unique<PictureLoad>(earlyFiles, earlyTarget, before.loader(), PictureLoad::QtState::NotYet);
     TfMain w(args, window.loader(), std::move(early));
     w.waitForPicture();
     QCOMPARE(window.calls.isEmpty(), takenOver);
@@ -288,6 +295,50 @@ void TestViewer::startEarly()
         QCOMPARE(result.file, QStringLiteral("ok-red.jpg"));
         QCOMPARE(fake.calls, (QStringList{"ok-red.jpg"}));
     }
+}
+
+// Before Qt is up, the worker decodes only what needs no Qt object: a JPEG at once, a
+// bitmap (Qt's own reader) once told that Qt runs.
+void TestViewer::loadBeforeQtLeavesBitmapsForLater()
+{
+    std::mutex mutex;
+    QStringList calls;
+    FakeLoader fake;
+    ImageLoader fakeLoader = fake.loader();
+    auto recording = [&](const QString &name, QSize target) {
+        {
+            std::lock_guard lock(mutex);
+            calls.append(name);
+        }
+        return fakeLoader(name, target);
+    };
+    const auto called = [&] {
+        std::lock_guard lock(mutex);
+        return calls;
+    };
+    PictureLoad load({"ok-red.jpg", "ok-blue.bmp"}, QSize(), recording, PictureLoad::QtState::NotYet);
+    QTRY_COMPARE(called(), QStringList{"ok-red.jpg"});
+    QTest::qWait(100);
+    QCOMPARE(called(), QStringList{"ok-red.jpg"});
+    load.qtStarted();
+    const PictureLoad::Result result = load.take();
+    QCOMPARE(called(), (QStringList{"ok-red.jpg", "ok-blue.bmp"}));
+    QCOMPARE(result.file, QStringLiteral("ok-blue.bmp"));
+}
+
+// A load waiting for Qt that is no longer wanted ends without decoding anything.
+void TestViewer::loadWaitingForQtStops()
+{
+    std::atomic<int> calls{0};
+    {
+        PictureLoad load({"ok-red.bmp"}, QSize(),
+                         [&](const QString &, QSize) {
+                             ++calls;
+                             return suite::ImageResult();
+                         },
+                         PictureLoad::QtState::NotYet);
+    }
+    QCOMPARE(calls.load(), 0);
 }
 
 void TestViewer::centerAloneIsBlackAndSilent()
