@@ -11,9 +11,11 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <sys/auxv.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace platform {
@@ -44,9 +46,25 @@ public:
         const QString folder = absoluteDiskPath(workingFolder.isEmpty() ? QStringLiteral(".") : workingFolder);
         if (!QFileInfo(folder).isDir())
             return false;
-        QStringList arguments = resolveFileArguments(args, folder);
+        const QStringList arguments = resolveFileArguments(args, folder);
+        QStringList through = startThrough(program);
+        QString refusal;
+        if (startDetached(program, through, arguments, folder, refusal))
+            return true;
+        // Some file systems (FUSE ones without default_permissions) let every test of
+        // the bits pass and still refuse the exec: the loader maps the program itself.
+        if (!through.isEmpty() || !refusal.endsWith(QLatin1String(": ") + qt_error_string(EACCES)))
+            return false;
+        through = startThroughRefused(program);
+        return !through.isEmpty() && startDetached(program, through, arguments, folder, refusal);
+    }
+
+private:
+    // reason: Qt's words when the exec failed, ending in the system's ("execv: ...").
+    static bool startDetached(const QString &program, const QStringList &through, QStringList arguments,
+                              const QString &folder, QString &reason)
+    {
         QProcess process;
-        const QStringList through = startThrough(program);
         if (through.isEmpty()) {
             process.setProgram(program);
         } else {
@@ -57,7 +75,10 @@ public:
         process.setWorkingDirectory(folder);
         // The menu's own terminal input is not the started program's business.
         process.setStandardInputFile(QProcess::nullDevice());
-        return process.startDetached();
+        if (process.startDetached())
+            return true;
+        reason = process.errorString();
+        return false;
     }
 };
 
@@ -82,12 +103,16 @@ QString firstFile(const QDir &dir, const QString &name, bool mustBeExecutable, b
     return QString();
 }
 
-// The interpreter an ELF file names (PT_INTERP); empty when it names none.
+// The interpreter an ELF file names (PT_INTERP); empty when it names none. machine:
+// the file's e_machine.
 template <typename Ehdr, typename Phdr>
-QString elfInterpreter(int fd)
+QString elfInterpreter(int fd, unsigned &machine)
 {
     Ehdr eh;
-    if (::pread(fd, &eh, sizeof eh, 0) != ssize_t(sizeof eh) || eh.e_phentsize != sizeof(Phdr))
+    if (::pread(fd, &eh, sizeof eh, 0) != ssize_t(sizeof eh))
+        return QString();
+    machine = eh.e_machine;
+    if (eh.e_phentsize != sizeof(Phdr))
         return QString();
     for (unsigned i = 0; i < eh.e_phnum; ++i) {
         Phdr ph;
@@ -114,21 +139,39 @@ QString runningLoader()
     return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
 }
 
-bool isRunnable(const QString &path)
+bool executableFile(const QByteArray &file)
 {
-    return !path.isEmpty() && ::access(QFile::encodeName(path).constData(), X_OK) == 0;
+    struct stat st;
+    return ::stat(file.constData(), &st) == 0 && mayExecute(st.st_mode, ::access(file.constData(), X_OK) == 0);
 }
 
-} // namespace
-
-QStringList startThrough(const QString &programFile)
+bool isRunnable(const QString &path)
 {
-    const QByteArray file = QFile::encodeName(programFile);
-    if (::access(file.constData(), X_OK) == 0)
-        return {};
-    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    return !path.isEmpty() && executableFile(QFile::encodeName(path));
+}
+
+// An ELF file's class (ELFCLASS32, ELFCLASS64) and machine (e_machine); false when it
+// is no ELF file.
+bool elfKind(const QString &path, unsigned char &elfClass, unsigned &machine)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return {};
+        return false;
+    Elf32_Ehdr eh; // class, data and machine lie at the same places in both classes
+    const bool ok = ::pread(fd, &eh, sizeof eh, 0) == ssize_t(sizeof eh)
+        && std::memcmp(eh.e_ident, ELFMAG, SELFMAG) == 0;
+    ::close(fd);
+    if (!ok)
+        return false;
+    elfClass = eh.e_ident[EI_CLASS];
+    machine = eh.e_machine;
+    return true;
+}
+
+// What runs an ELF program or script whatever its executable bits say; empty when
+// nothing can.
+QStringList throughFor(int fd)
+{
     char head[256] = {};
     const ssize_t n = ::pread(fd, head, sizeof head - 1, 0);
     QStringList through;
@@ -143,19 +186,58 @@ QStringList startThrough(const QString &programFile)
             if (blank >= 0)
                 through << line.mid(blank).trimmed();
         }
-    } else if (n >= SELFMAG && std::memcmp(head, ELFMAG, SELFMAG) == 0) {
+    } else if (n >= EI_NIDENT && std::memcmp(head, ELFMAG, SELFMAG) == 0) {
         struct statvfs fs;
         // The loader cannot map code from a noexec mount either.
         const bool noexec = ::fstatvfs(fd, &fs) == 0 && (fs.f_flag & ST_NOEXEC);
-        QString loader = head[EI_CLASS] == ELFCLASS64 ? elfInterpreter<Elf64_Ehdr, Elf64_Phdr>(fd)
-                                                      : elfInterpreter<Elf32_Ehdr, Elf32_Phdr>(fd);
-        if (!isRunnable(loader))
+        unsigned machine = 0;
+        QString loader = head[EI_CLASS] == ELFCLASS64 ? elfInterpreter<Elf64_Ehdr, Elf64_Phdr>(fd, machine)
+                                                      : elfInterpreter<Elf32_Ehdr, Elf32_Phdr>(fd, machine);
+        if (!isRunnable(loader)) {
+            // This process's loader runs programs of its own class and machine only; it
+            // would start any other and fail at once, the start taken for a success.
             loader = runningLoader();
+            unsigned char loaderClass = 0;
+            unsigned loaderMachine = 0;
+            if (!elfKind(loader, loaderClass, loaderMachine) || loaderClass != head[EI_CLASS]
+                || loaderMachine != machine)
+                loader.clear();
+        }
         if (!noexec && isRunnable(loader))
             through << loader;
     }
+    return through;
+}
+
+QStringList throughForFile(const QByteArray &file)
+{
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    const QStringList through = throughFor(fd);
     ::close(fd);
     return through;
+}
+
+} // namespace
+
+bool mayExecute(mode_t mode, bool accessAllows)
+{
+    // execve wants an execute bit on a regular file whatever access() answered.
+    return accessAllows && (!S_ISREG(mode) || (mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0);
+}
+
+QStringList startThrough(const QString &programFile)
+{
+    const QByteArray file = QFile::encodeName(programFile);
+    if (executableFile(file))
+        return {};
+    return throughForFile(file);
+}
+
+QStringList startThroughRefused(const QString &programFile)
+{
+    return throughForFile(QFile::encodeName(programFile));
 }
 
 template <>

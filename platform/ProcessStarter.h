@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 namespace platform {
 
 // Splits a command line the way a Windows program receives it. The program name
@@ -28,12 +30,22 @@ QString findProgram(const QString &name, const QString &currentFolder, const QSt
 // that entry's path; options, addresses and words are kept as they are.
 QStringList resolveFileArguments(const QStringList &arguments, const QString &folder);
 
+// Whether execve can run a file of this mode that access(X_OK) allowed (accessAllows):
+// a regular file also needs an execute bit, which some file systems (FUSE ones without
+// default_permissions) let access() overlook.
+bool mayExecute(mode_t mode, bool accessAllows);
+
 // What a program file is started through when it cannot be executed itself, as sticks
 // and discs without executable bits leave programs: an ELF program through the
-// machine's dynamic loader (the one it names, else the one running this process), a
-// script through the interpreter of its "#!" line (with that line's argument). Empty
-// when the file is executable, is neither, or lies where nothing may run (noexec).
+// machine's dynamic loader (the one it names, else the one running this process when
+// the program is of its class and machine), a script through the interpreter of its
+// "#!" line (with that line's argument). Empty when the file is executable, is
+// neither, has nothing that runs it, or lies where nothing may run (noexec).
 QStringList startThrough(const QString &programFile);
+
+// The same for a file the system refused to execute although its bits allow it
+// (execve answered EACCES): what runs it whatever its bits say.
+QStringList startThroughRefused(const QString &programFile);
 
 // The seam for starting programs. The default splits the command line, looks the
 // program up (current folder, the running program's folder, PATH) and starts it

@@ -5,7 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <elf.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -31,6 +38,55 @@ QByteArray recorderScript(const QString &record)
            "mv '" + r + ".part' '" + r + "'\n";
 }
 
+// A copy of the ELF program source at path with its PT_INTERP naming interpreter
+// (no longer than the one it names) and, when machine is given, its e_machine changed.
+bool patchedElf(const QString &source, const QString &path, const QByteArray &interpreter, bool executable,
+                std::optional<quint16> machine = {})
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray elf = in.readAll();
+    if (elf.size() < qsizetype(sizeof(Elf64_Ehdr)))
+        return false;
+    auto *eh = reinterpret_cast<Elf64_Ehdr *>(elf.data());
+    if (machine)
+        eh->e_machine = *machine;
+    bool found = false;
+    for (unsigned i = 0; i < eh->e_phnum; ++i) {
+        const auto *ph = reinterpret_cast<const Elf64_Phdr *>(elf.constData() + eh->e_phoff + i * sizeof(Elf64_Phdr));
+        if (ph->p_type != PT_INTERP || qsizetype(ph->p_filesz) <= interpreter.size())
+            continue;
+        elf.replace(qsizetype(ph->p_offset), qsizetype(ph->p_filesz),
+                    interpreter + QByteArray(qsizetype(ph->p_filesz) - interpreter.size(), '\0'));
+        found = true;
+    }
+    return found && writeScript(path, elf, executable);
+}
+
+// The headers of a 32-bit x86 program that names interpreter, and nothing to run.
+QByteArray elf32Program(const QByteArray &interpreter)
+{
+    Elf32_Ehdr eh = {};
+    std::memcpy(eh.e_ident, ELFMAG, SELFMAG);
+    eh.e_ident[EI_CLASS] = ELFCLASS32;
+    eh.e_ident[EI_DATA] = ELFDATA2LSB;
+    eh.e_ident[EI_VERSION] = EV_CURRENT;
+    eh.e_type = ET_EXEC;
+    eh.e_machine = EM_386;
+    eh.e_version = EV_CURRENT;
+    eh.e_phoff = sizeof eh;
+    eh.e_ehsize = sizeof eh;
+    eh.e_phentsize = sizeof(Elf32_Phdr);
+    eh.e_phnum = 1;
+    Elf32_Phdr ph = {};
+    ph.p_type = PT_INTERP;
+    ph.p_offset = sizeof eh + sizeof ph;
+    ph.p_filesz = Elf32_Word(interpreter.size() + 1);
+    return QByteArray(reinterpret_cast<const char *>(&eh), sizeof eh)
+        + QByteArray(reinterpret_cast<const char *>(&ph), sizeof ph) + interpreter + '\0';
+}
+
 } // namespace
 
 class TestProcessStarter : public QObject
@@ -45,6 +101,8 @@ private slots:
     void findProgram_data();
     void findProgram();
 
+    void mayExecute_data();
+    void mayExecute();
     void startThrough_data();
     void startThrough();
     void startsWithArgumentsInFolder_data();
@@ -58,6 +116,9 @@ private:
 
     QTemporaryDir m_dir;
     QString m_previousCurrent;
+    // The machine's loader without its executable bit, at a path short enough to patch
+    // into a program: a kernel refuses to exec a program that names it (EACCES).
+    QTemporaryFile m_loaderCopy{QStringLiteral("/tmp/ld-XXXXXX")};
 };
 
 void TestProcessStarter::initTestCase()
@@ -84,6 +145,25 @@ void TestProcessStarter::initTestCase()
     QFile shell(QStringLiteral("/bin/sh"));
     QVERIFY(shell.open(QIODevice::ReadOnly));
     QVERIFY(writeScript(root.filePath("cur/sub/bare-elf"), shell.readAll(), false));
+    // Programs without the bit whose loader is missing: one of this process's kind,
+    // one for another machine, one of the other class (32-bit).
+    QVERIFY(patchedElf("/bin/sh", root.filePath("cur/sub/lost-loader"), "/no/such/ld.so", false));
+    QVERIFY(patchedElf("/bin/sh", root.filePath("cur/sub/other-machine"), "/no/such/ld.so", false,
+                       quint16(EM_S390)));
+    QVERIFY(writeScript(root.filePath("cur/sub/elf32"), elf32Program("/no/such/ld-linux.so.2"), false));
+    // A program with its bit whose loader the kernel will not run, as a FUSE mount
+    // without default_permissions refuses what it said was executable.
+    QVERIFY(m_loaderCopy.open());
+    {
+        const QStringList through = platform::startThroughRefused(root.filePath("cur/sub/bare-elf"));
+        QCOMPARE(through.size(), 1);
+        QFile machineLoader(through.front());
+        QVERIFY(machineLoader.open(QIODevice::ReadOnly));
+        QVERIFY(m_loaderCopy.write(machineLoader.readAll()) > 0);
+        m_loaderCopy.close();
+    }
+    QVERIFY(patchedElf("/bin/sh", root.filePath("cur/sub/refused-elf"), QFile::encodeName(m_loaderCopy.fileName()),
+                       true));
     QVERIFY(writeScript(root.filePath("cur/badinterp"), "#!/no/such/interpreter\n"));
     QVERIFY(writeScript(root.filePath("cur/plain.txt"), "just text\n", false));
     QVERIFY(writeScript(root.filePath("cur/textexec"), "just text, no interpreter line\n"));
@@ -180,12 +260,37 @@ QStringList TestProcessStarter::readRecord()
     return lines;
 }
 
+void TestProcessStarter::mayExecute_data()
+{
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<bool>("accessAllows");
+    QTest::addColumn<bool>("executable");
+    QTest::newRow("file with its bits") << uint(S_IFREG | 0755) << true << true;
+    QTest::newRow("file with the owner's bit only") << uint(S_IFREG | 0700) << true << true;
+    QTest::newRow("file with the others' bit only") << uint(S_IFREG | 0001) << true << true;
+    // A FUSE mount without default_permissions lets access() pass a file exec refuses.
+    QTest::newRow("file without bits that access() passes") << uint(S_IFREG | 0644) << true << false;
+    QTest::newRow("file with bits that access() refuses") << uint(S_IFREG | 0755) << false << false;
+    QTest::newRow("folder") << uint(S_IFDIR | 0755) << true << true;
+}
+
+void TestProcessStarter::mayExecute()
+{
+    QFETCH(uint, mode);
+    QFETCH(bool, accessAllows);
+    QTEST(platform::mayExecute(mode_t(mode), accessAllows), "executable");
+}
+
 void TestProcessStarter::startThrough_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("through"); // "<loader>": the machine's dynamic loader
     QTest::newRow("executable program") << "/bin/sh" << QStringList{};
     QTest::newRow("program without the bit") << "sub/bare-elf" << QStringList{"<loader>"};
+    QTest::newRow("program of this kind, its loader missing") << "sub/lost-loader" << QStringList{"<loader>"};
+    // The running loader would start them and fail ("wrong ELF class").
+    QTest::newRow("program for another machine, its loader missing") << "sub/other-machine" << QStringList{};
+    QTest::newRow("32-bit program, its loader missing") << "sub/elf32" << QStringList{};
     QTest::newRow("script without the bit") << "sub/bare.sh" << QStringList{"/bin/sh"};
     QTest::newRow("interpreter with its argument") << "envscript" << QStringList{"/usr/bin/env", "sh -e"};
     QTest::newRow("interpreter missing") << "badnoexec" << QStringList{};
@@ -238,6 +343,9 @@ void TestProcessStarter::startsWithArgumentsInFolder_data()
     QTest::newRow("program without its executable bit, through the loader")
         << R"(sub\BARE-ELF rec.sh "two words" -x)" << "sub"
         << QStringList{root + "/cur/sub", "two words", "-x"};
+    QTest::newRow("program whose exec is refused, through the loader")
+        << R"(sub\refused-elf rec.sh "two words")" << "sub"
+        << QStringList{root + "/cur/sub", "two words"};
     QTest::newRow("player line, item in other case")
         << R"("sub\rec.sh" "Pics\PHOTO 1.jpg")" << "."
         << QStringList{root + "/cur", "pics/photo 1.jpg"};
@@ -266,6 +374,8 @@ void TestProcessStarter::failedStartsReportFailure_data()
     QTest::newRow("interpreter missing") << "./badinterp" << ".";
     QTest::newRow("not a program format") << "./textexec" << ".";
     QTest::newRow("a folder") << "./sub" << ".";
+    QTest::newRow("32-bit program without a loader for it") << R"(sub\elf32)" << ".";
+    QTest::newRow("program for another machine") << R"(sub\other-machine)" << ".";
     QTest::newRow("working folder missing") << R"(sub\rec.sh)" << "no/such/folder";
 }
 
