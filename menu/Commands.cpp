@@ -7,7 +7,9 @@
 #include "platform/ProcessStarter.h"
 #include "platform/ShellOpen.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace discora {
 
@@ -94,13 +96,31 @@ CommandPlan planCommand(const QString &player, const QString &itemText)
     return plan;
 }
 
-bool RunCommand(const QString &player, const QString &itemText)
+QString noOpenerText(const QString &target)
+{
+    const QUrl url = platform::shellOpenUrl(target, QDir::currentPath());
+    const QString named = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    return QStringLiteral("No program is set up to open \"%1\".").arg(named.isEmpty() ? target : named);
+}
+
+bool RunCommand(const QString &player, const QString &itemText, const std::function<void()> &failedLater)
 {
     const CommandPlan plan = planCommand(player, itemText);
     if (plan.shell) {
-        // The desktop reports its own failures.
-        platform::shellOpen(plan.target);
-        return true;
+        // Where the desktop has nothing to open the target with, it says so only by its
+        // status: the box is shown in its stead.
+        const QString text = noOpenerText(plan.target);
+        const auto noOpener = [text] {
+            platform::messageBox(text, QStringLiteral("Error"), platform::MsgIcon::Error);
+        };
+        if (platform::shellOpen(plan.target, [noOpener, failedLater] {
+                noOpener();
+                if (failedLater)
+                    failedLater();
+            }))
+            return true;
+        noOpener();
+        return false;
     }
     if (platform::startProcess(plan.target, plan.workingFolder))
         return true;
@@ -123,7 +143,7 @@ void itemClick(const QString &player, const QString &itemText, const ItemClickHa
     }
     if (NeedsSilence(itemText) && handlers.stopSound)
         handlers.stopSound();
-    if (!RunCommand(player, itemText) && handlers.appActivate)
+    if (!RunCommand(player, itemText, handlers.appActivate) && handlers.appActivate)
         handlers.appActivate();
 }
 

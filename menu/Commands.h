@@ -62,8 +62,13 @@ QString commandFolder(const QString &commandLine);
 // Carries out an item that is no album and no text: hands "LNK:" targets to the
 // desktop, starts "CMD:" and "CMM:" command lines, or starts the player with the
 // item text as its one quoted argument. False, after an error box that shows the
-// command line, when the program could not be started.
-bool RunCommand(const QString &player, const QString &itemText);
+// command line, when the program could not be started. A target the desktop has
+// nothing to open with gets a box naming it; when the desktop finds that out only
+// after this returned, the box comes then, followed by failedLater.
+bool RunCommand(const QString &player, const QString &itemText, const std::function<void()> &failedLater = {});
+
+// The box's text for a "LNK:" target the desktop has no program to open with.
+QString noOpenerText(const QString &target);
 
 // What the window that owns the click provides.
 struct ItemClickHandlers
@@ -75,8 +80,8 @@ struct ItemClickHandlers
 };
 
 // A click on an item, in the order both windows follow: album, text, then stopSound
-// unless "CMM:", RunCommand, and after a failed start the activation handler, so a
-// failed start does not leave the menu silent.
+// unless "CMM:", RunCommand, and after a failed start (also one the desktop reports
+// later) the activation handler, so a failed start does not leave the menu silent.
 void itemClick(const QString &player, const QString &itemText, const ItemClickHandlers &handlers);
 
 } // namespace discora

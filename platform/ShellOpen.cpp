@@ -3,6 +3,8 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 namespace platform {
@@ -12,9 +14,30 @@ namespace {
 class DesktopOpener : public ShellOpener
 {
 public:
-    bool open(const QUrl &url) override
+    bool open(const QUrl &url, const std::function<void()> &failedLater) override
     {
-        return url.isValid() && QDesktopServices::openUrl(url);
+        if (!url.isValid())
+            return false;
+        const QString opener = failedLater ? QStandardPaths::findExecutable(QStringLiteral("xdg-open")) : QString();
+        if (opener.isEmpty())
+            return QDesktopServices::openUrl(url);
+        // What Qt would start too, but kept: its status is the only word of a failure.
+        auto *process = new QProcess;
+        process->setProgram(opener);
+        process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, failedLater](int code, QProcess::ExitStatus status) {
+                             process->deleteLater();
+                             if (status == QProcess::NormalExit && code != 0)
+                                 failedLater();
+                         });
+        process->start();
+        if (process->waitForStarted())
+            return true;
+        delete process;
+        return false;
     }
 };
 
@@ -37,14 +60,14 @@ QUrl shellOpenUrl(const QString &text, const QString &currentFolder)
     return QUrl::fromLocalFile(absoluteDiskPath(text, currentFolder));
 }
 
-bool shellOpen(const QString &text)
+bool shellOpen(const QString &text, const std::function<void()> &failedLater)
 {
-    return openUrl(shellOpenUrl(text, QDir::currentPath()));
+    return Service<ShellOpener>::current()->open(shellOpenUrl(text, QDir::currentPath()), failedLater);
 }
 
 bool openUrl(const QUrl &url)
 {
-    return Service<ShellOpener>::current()->open(url);
+    return Service<ShellOpener>::current()->open(url, {});
 }
 
 } // namespace platform

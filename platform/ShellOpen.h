@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace platform {
 
 // What "open" hands to the desktop for a text: a URL when the text starts with a
@@ -19,15 +21,18 @@ class ShellOpener
 {
 public:
     virtual ~ShellOpener() = default;
-    virtual bool open(const QUrl &url) = 0;
+    // True when the desktop took the job. Given failedLater, the desktop's opener
+    // (xdg-open) is watched: it tells of nothing to open the type with only by its
+    // status, after this returned, and failedLater then runs on this thread.
+    virtual bool open(const QUrl &url, const std::function<void()> &failedLater) = 0;
 };
 
 template <>
 ShellOpener *&Service<ShellOpener>::current();
 
 // Opens shellOpenUrl(text, current folder) through the installed service; true when
-// the desktop accepted it.
-bool shellOpen(const QString &text);
+// the desktop accepted it. failedLater: as ShellOpener::open.
+bool shellOpen(const QString &text, const std::function<void()> &failedLater = {});
 
 // Hands an address (a web page, "mailto:") to the desktop through the same service.
 bool openUrl(const QUrl &url);

@@ -40,6 +40,7 @@ private slots:
 
     void clickPerKind_data();
     void clickPerKind();
+    void linkFailingLaterRestartsSound();
 
 private:
     QTemporaryDir m_dir;
@@ -294,6 +295,8 @@ void TestCommands::clickPerKind_data()
     QTest::newRow("text") << R"(TXT:docs\readme.txt)" << true << true << R"(text docs\readme.txt readme)" << 0 << 0
                           << false << true << 0;
     QTest::newRow("link") << "LNK:readme.htm" << true << true << "" << 0 << 1 << false << false << 0;
+    // Nothing to open it with (xdg-open missing): a failed start, told by a box.
+    QTest::newRow("link nothing opens") << "LNK:readme.htm" << true << false << "" << 0 << 1 << true << true << 1;
     QTest::newRow("command") << "CMD:tool -x" << true << true << "" << 1 << 0 << false << false << 0;
     QTest::newRow("command fails") << "CMD:tool -x" << true << false << "" << 1 << 0 << true << true << 1;
     QTest::newRow("command with music") << "CMM:tool -x" << true << true << "" << 1 << 0 << false << true << 0;
@@ -327,6 +330,7 @@ void TestCommands::clickPerKind()
     platform::ProcessRecorder starter;
     starter.defaultResult = startSucceeds;
     platform::ShellRecorder opener;
+    opener.result = startSucceeds;
     platform::MessageRecorder boxes;
     QString asked;
     discora::ItemClickHandlers handlers;
@@ -346,6 +350,37 @@ void TestCommands::clickPerKind()
     // Late notifications of the play a click closed must not silence its successor.
     QTest::qWait(100);
     QCOMPARE(player.playing(), playing);
+}
+
+// The desktop's opener took the document and ends later with a failure status (no
+// program for its type): the box names the file in the desktop's stead, and the sound
+// comes back as after any failed start.
+void TestCommands::linkFailingLaterRestartsSound()
+{
+    fixtures::CountingSoundDevice device;
+    platform::SoundDeviceOverride useDevice(device);
+    QObject window;
+    discora::SoundPlayer player;
+    discora::BackgroundSound sound(player, &window);
+    sound.setSoundFile("music.wav");
+    sound.activate(true);
+    platform::ShellRecorder opener;
+    platform::MessageRecorder boxes;
+    discora::ItemClickHandlers handlers;
+    handlers.appActivate = [&] { sound.activate(true); };
+    handlers.stopSound = [&] { sound.silence(); };
+
+    discora::itemClick("Glimpo", R"(LNK:docs\manual.pdf)", handlers);
+    QVERIFY(boxes.shown.isEmpty());
+    QVERIFY(!player.playing());
+    QVERIFY(opener.failedLater);
+    opener.failedLater();
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].text,
+             QString("No program is set up to open \"" + QDir::current().absoluteFilePath("docs/manual.pdf") + "\"."));
+    QCOMPARE(boxes.shown[0].caption, QString("Error"));
+    QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Error);
+    QVERIFY(player.playing());
 }
 
 QTEST_GUILESS_MAIN(TestCommands)

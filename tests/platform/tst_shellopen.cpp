@@ -14,6 +14,8 @@ private slots:
     void url();
     void recorderTakesOpensInstead();
     void documentInOtherCase();
+    void openerStatus_data();
+    void openerStatus();
 };
 
 void TestShellOpen::url_data()
@@ -58,6 +60,48 @@ void TestShellOpen::documentInOtherCase()
              QUrl::fromLocalFile(disk.filePath("docs/manual.pdf")));
     QCOMPARE(platform::shellOpenUrl(R"(Docs\missing.pdf)", disk.path()),
              QUrl::fromLocalFile(disk.filePath("docs/missing.pdf")));
+}
+
+void TestShellOpen::openerStatus_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("opened") << 0 << false;
+    // xdg-open's words for "no method available" and "the action failed".
+    QTest::newRow("nothing to open the type with") << 3 << true;
+    QTest::newRow("opener failed") << 4 << true;
+}
+
+// The desktop's opener, xdg-open, takes the document; its status alone says whether
+// anything could open it, and a failure reaches the caller afterwards.
+void TestShellOpen::openerStatus()
+{
+    QFETCH(int, status);
+    QFETCH(bool, failed);
+    QTemporaryDir bin;
+    const QString record = bin.filePath("record");
+    QFile opener(bin.filePath("xdg-open"));
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(record) + "'\nexit "
+                 + QByteArray::number(status) + "\n");
+    opener.close();
+    QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    bool reported = false;
+    const bool accepted = platform::shellOpen(R"(docs\manual.pdf)", [&] { reported = true; });
+    qputenv("PATH", path);
+    QVERIFY(accepted);
+    QTRY_VERIFY(QFile::exists(record));
+    QFile f(record);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(f.readAll()), QDir::current().absoluteFilePath("docs/manual.pdf"));
+    if (failed) {
+        QTRY_VERIFY(reported);
+    } else {
+        QTest::qWait(200);
+        QVERIFY(!reported);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestShellOpen)

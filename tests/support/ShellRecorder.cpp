@@ -2,9 +2,10 @@
 
 namespace platform {
 
-bool ShellRecorder::open(const QUrl &url)
+bool ShellRecorder::open(const QUrl &url, const std::function<void()> &failedLater)
 {
     opened.append(url);
+    this->failedLater = failedLater;
     return result;
 }
 

@@ -7,10 +7,11 @@ namespace platform {
 class ShellRecorder : public ShellOpener
 {
 public:
-    bool open(const QUrl &url) override;
+    bool open(const QUrl &url, const std::function<void()> &failedLater) override;
 
     QList<QUrl> opened;
     bool result = true;
+    std::function<void()> failedLater; // the last open's; a test runs it as the desktop would
 
 private:
     SwappedIn<ShellOpener> m_swap{*this};
