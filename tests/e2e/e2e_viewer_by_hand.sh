@@ -55,6 +55,9 @@ by_hand() {
     wait_gone Error 30 || fail "$what: the error box did not close"
   fi
   win=$(wait_window Glimpo 30 "$WATCHED") || fail "$what: no window: $(how_ended "$name" 1) $(cat "$E2E_TMP/$name.err")"
+  # A closed box leaves the focus to the window manager, and there is none: give it
+  # back to the viewer as one would.
+  [ "$damaged" = 1 ] && xdotool windowfocus "$win" 2>/dev/null
   wait_focus "$win" 30 || fail "$what: the viewer did not take the focus"
   key Escape
   wait_exit "$WATCHED" 30 || fail "$what: Escape did not close the viewer: $(cat "$E2E_TMP/$name.err")"
