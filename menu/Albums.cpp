@@ -66,6 +66,7 @@ void TfAlbums::ReadConfig()
     addItalicBlanks();
     loadBackground();
     makeBullets(BulletFallback::FirstItem);
+    reportPictureErrors(); // before the album is shown
 }
 
 void TfAlbums::FormResize()

@@ -279,10 +279,12 @@ void TfMain::ReadConfig()
     loadBackground();
 
     m_titleImage = !m_cfg.titleImage.isEmpty();
-    m_imgTitle->setPicture(m_titleImage ? loadPicture(m_cfg.titleImage) : QImage());
+    m_imgTitle->setPicture(m_titleImage ? decodePicture(m_cfg.titleImage) : QImage());
     m_imgTitle->setTransparent(m_cfg.transparentTitleImage);
 
     makeBullets(BulletFallback::DefaultBullet);
+    // Before the page is shown, as the pictures named above were read.
+    reportPictureErrors();
 }
 
 void TfMain::FormResize()

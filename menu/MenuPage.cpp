@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -157,11 +158,32 @@ PaintedPicture *MenuPage::addBackground()
     return m_imgBackground;
 }
 
-QImage MenuPage::loadPicture(const QString &path, QSize drawnAt)
+QImage MenuPage::decodePicture(const QString &path, QSize drawnAt)
 {
-    QImage image;
-    suite::LoadImageFile(path, image, drawnAt);
-    return image;
+    suite::ImageResult result = suite::decodeImageFile(path, drawnAt);
+    if (!result.error.isEmpty())
+        m_pictureErrors.append(result.error);
+    return std::move(result.picture);
+}
+
+void MenuPage::reportPictureErrors()
+{
+    // Taken first: a box runs the event loop, which may build rows and keep more.
+    const QStringList errors = std::exchange(m_pictureErrors, {});
+    QStringList shown;
+    for (const QString &error : errors) {
+        // One file named by several rows is one failure.
+        if (shown.contains(error))
+            continue;
+        shown.append(error);
+        platform::messageBox(error, QStringLiteral("Error"), platform::MsgIcon::Error);
+    }
+}
+
+void MenuPage::reportPictureErrorsLater()
+{
+    if (!m_pictureErrors.isEmpty())
+        QMetaObject::invokeMethod(this, &MenuPage::reportPictureErrors, Qt::QueuedConnection);
 }
 
 TOutlineLabels MenuPage::makeOutline(PaintedLabel &label, TColor colour)
@@ -354,11 +376,12 @@ void MenuPage::completeRows()
             break;
         }
     m_building = true;
+    const std::vector<QImage> bullets = decodeRowBullets(first, n);
     addRowTexts(first, n);
     for (int k = first; k <= n; ++k) {
         stackBehind(raised ? static_cast<QWidget &>(*m_outlines[size_t(k)].copies) : *m_items[k], textAnchor);
         if (m_bulletsMade)
-            addRowBullet(k);
+            addRowBullet(k, bullets[size_t(k - first)]);
     }
     for (int k = first; k <= n; ++k) {
         if (PaintedPicture *b = m_bullets.value(k))
@@ -369,6 +392,7 @@ void MenuPage::completeRows()
     }
     m_rowsBuilt = n;
     m_building = false;
+    reportPictureErrorsLater();
     emit rowsAdded(first, n);
 }
 
@@ -378,6 +402,7 @@ void MenuPage::buildRows(int last)
     if (last < first || m_building)
         return;
     m_building = true;
+    const std::vector<QImage> bullets = decodeRowBullets(first, last);
     addRowTexts(first, last);
     // A page built whole makes every row's bullet after every row's label and outline.
     if (m_bulletsMade) {
@@ -385,10 +410,11 @@ void MenuPage::buildRows(int last)
             if (PaintedPicture *b = m_bullets.value(k))
                 b->raise();
         for (int k = first; k <= last; ++k)
-            addRowBullet(k);
+            addRowBullet(k, bullets[size_t(k - first)]);
     }
     m_rowsBuilt = last;
     m_building = false;
+    reportPictureErrorsLater();
     emit rowsAdded(first, last);
 }
 
@@ -402,7 +428,26 @@ void MenuPage::addRowTexts(int first, int last)
     }
 }
 
-void MenuPage::addRowBullet(int k)
+std::vector<QImage> MenuPage::decodeRowBullets(int first, int last)
+{
+    std::vector<QImage> pictures(size_t(std::max(last - first + 1, 0)));
+    const PageConfig &c = page();
+    if (!m_bulletsMade || !c.useBullets)
+        return pictures;
+    QHash<QString, QImage> decoded; // rows that share a file share its decoding
+    for (int k = first; k <= last; ++k) {
+        const QString &file = c.bullets.value(k);
+        if (c.files.value(k).isEmpty() || !ownBulletFile(file))
+            continue;
+        auto it = decoded.constFind(file);
+        if (it == decoded.cend())
+            it = decoded.insert(file, decodePicture(file, m_bulletSize));
+        pictures[size_t(k - first)] = *it;
+    }
+    return pictures;
+}
+
+void MenuPage::addRowBullet(int k, const QImage &own)
 {
     const PageConfig &c = page();
     if (!c.useBullets || c.files.value(k).isEmpty())
@@ -413,7 +458,7 @@ void MenuPage::addRowBullet(int k)
     b->setTransparent(c.transparentBullets);
     b->resize(m_bulletSize);
     setClickAction(*b, itemClickAction(*b));
-    b->setPicture(ownBulletFile(c.bullets.value(k)) ? loadPicture(c.bullets[k], m_bulletSize) : m_rowBullet);
+    b->setPicture(ownBulletFile(c.bullets.value(k)) ? own : m_rowBullet);
     m_bullets[k] = b;
 }
 
@@ -461,9 +506,10 @@ void MenuPage::loadBackground()
     const PageConfig &c = page();
     if (!c.backgroundImage.isEmpty()) {
         startBackground();
-        QImage picture;
-        suite::showImageError(m_background.get(), picture);
-        m_imgBackground->setPicture(std::move(picture));
+        suite::ImageResult result = m_background.get();
+        if (!result.error.isEmpty())
+            m_pictureErrors.append(result.error);
+        m_imgBackground->setPicture(std::move(result.picture));
         m_imgBackground->setVisible(true);
     }
     m_imgBackground->setStretch(c.expandBackground);
@@ -480,17 +526,18 @@ void MenuPage::makeBullets(BulletFallback fallback)
         bullet1->setVisible(false);
         return;
     }
-    const QImage def = loadPicture(c.defaultBullet);
+    const QImage def = decodePicture(c.defaultBullet);
     bullet1->resize(def.size());
     bullet1->setTransparent(c.transparentBullets);
-    bullet1->setPicture(ownBulletFile(c.bullets.value(1)) ? loadPicture(c.bullets[1], def.size()) : def);
+    bullet1->setPicture(ownBulletFile(c.bullets.value(1)) ? decodePicture(c.bullets[1], def.size()) : def);
     if (c.files.value(1).isEmpty())
         bullet1->setVisible(false);
     m_bulletSize = def.size();
     m_rowBullet = fallback == BulletFallback::FirstItem ? bullet1->picture() : def;
     // The other rows' bullets come with their rows (buildRows).
+    const std::vector<QImage> bullets = decodeRowBullets(2, m_rowsBuilt);
     for (int k = 2; k <= m_rowsBuilt; ++k)
-        addRowBullet(k);
+        addRowBullet(k, bullets[size_t(k - 2)]);
 }
 
 ItemColumnInput MenuPage::itemColumn() const

@@ -101,10 +101,14 @@ protected:
     PaintedPicture *addFirstBullet();
     // The background picture: centred, hidden until a picture is loaded.
     PaintedPicture *addBackground();
-    // A picture named by the menu file (reported by the loader when it fails; 24 bits).
-    // drawnAt is the size it is drawn at when stretched: a large photo is then
-    // decoded at a reduced size that still covers it.
-    static QImage loadPicture(const QString &path, QSize drawnAt = QSize());
+    // A picture named by the menu file (24 bits; null when it fails). drawnAt is the
+    // size it is drawn at when stretched: a large photo is then decoded at a reduced
+    // size that still covers it. A failure is kept for reportPictureErrors: a box opened
+    // here would run the event loop over a page whose controls are not all placed.
+    QImage decodePicture(const QString &path, QSize drawnAt = QSize());
+    // Shows the failures kept since the last report, each once, in the error box. Call
+    // it once the page's controls are in place, never while they are made.
+    void reportPictureErrors();
     TOutlineLabels makeOutline(PaintedLabel &label, TColor colour);
     void setOutline(int k, const TOutlineLabels &group) { m_outlines[size_t(k)] = group; }
     void setTitleOutline(const TOutlineLabels &group) { m_titleOutline = group; }
@@ -162,8 +166,8 @@ protected:
     // Starts decoding the background picture on a worker thread, so that it is ready
     // by the time the page's labels are built; call it as soon as the page is read.
     void startBackground();
-    // The background picture and how it fills the window; its error box, if any, is
-    // shown here, on the application's thread.
+    // The background picture and how it fills the window; its failure, if any, is kept
+    // for reportPictureErrors.
     void loadBackground();
 
     // What an item without a bullet picture of its own shows.
@@ -219,7 +223,13 @@ private:
     void buildRows(int last);
     // The labels and outlines of rows first..last, and the bullet of row k.
     void addRowTexts(int first, int last);
-    void addRowBullet(int k);
+    // The bullet pictures of rows first..last, decoded before any of their controls
+    // is made (index 0 is row first); null where a row shows the page's row bullet.
+    std::vector<QImage> decodeRowBullets(int first, int last);
+    void addRowBullet(int k, const QImage &own);
+    // Failures of rows just built are shown from the event loop, after the step
+    // that built them has placed them.
+    void reportPictureErrorsLater();
     // The caption item k shows (with the italic blank once the blanks are added).
     QString rowText(int k) const;
     // Whether row k has a bullet picture (or will have one, once built).
@@ -252,6 +262,7 @@ private:
     bool m_building = false;
     QSize m_bulletSize;    // every row's bullet, the default bullet's size
     QImage m_rowBullet;    // what a row without its own bullet file shows
+    QStringList m_pictureErrors; // not yet shown (reportPictureErrors)
     std::array<TOutlineLabels, kMaxItems + 1> m_outlines{};
     TOutlineLabels m_titleOutline;
     int m_itemsGap = 0;

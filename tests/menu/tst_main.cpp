@@ -58,6 +58,7 @@ private slots:
     void bulletsFollowTheirItems();
     void stateFileFollowsThePage();
     void damagedBackgroundNamedAsTheFileNamesIt();
+    void damagedBulletsReportedOverAPlacedPage();
 };
 
 void TestMain::buildsItemsAndCaptions()
@@ -487,6 +488,78 @@ void TestMain::damagedBackgroundNamedAsTheFileNamesIt()
     TfMain w(folder.start());
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown[0].text, QStringLiteral("Error loading Back.JPG"));
+}
+
+namespace {
+// Records each box, and what the page looked like the moment it opened: its nested
+// event loop paints whatever the canvas holds then.
+class PageAtEachBox : public platform::MessageRecorder
+{
+public:
+    explicit PageAtEachBox(const MenuPage *&page) : m_page(page) {}
+    int show(const platform::MessageRequest &request) override
+    {
+        if (m_page) {
+            int items = 0;
+            for (const PaintedLabel *label : m_page->canvas()->findChildren<PaintedLabel *>()) {
+                if (label->tag() < 1)
+                    continue;
+                ++items;
+                if (m_page->isVisible() && label->pos() == QPoint())
+                    faults << QStringLiteral("item %1 not placed").arg(label->tag());
+            }
+            if (items != m_page->rowsBuilt())
+                faults << QStringLiteral("%1 item labels, %2 rows built").arg(items).arg(m_page->rowsBuilt());
+        }
+        return MessageRecorder::show(request);
+    }
+    QStringList faults;
+
+private:
+    const MenuPage *&m_page;
+};
+
+void writeDamaged(const MenuFolder &folder, const QString &name)
+{
+    QFile f(folder.path(name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("BM not a bitmap at all");
+}
+}
+
+// Rows of the first screen and rows built after the first frame name damaged bullet
+// files: each failure is shown once, and only over a page whose rows are all in place.
+void TestMain::damagedBulletsReportedOverAPlacedPage()
+{
+    QByteArray ini = "[general]\nNumber of items=40\nUse bullets=1\nItems outline=1\n[files]\n";
+    for (int k = 1; k <= 40; ++k)
+        ini += "Item" + QByteArray::number(k) + "=CMD:item" + QByteArray::number(k) + ".sh\n";
+    ini += "[images]\nDefault bullet=bullet.bmp\nItem3=bad3.bmp\nItem35=bad35.bmp\nItem36=bad35.bmp\n"
+           "Item37=blue.bmp\n";
+    MenuFolder folder(ini);
+    folder.writePicture("bullet.bmp", 20, 20, Qt::red);
+    folder.writePicture("blue.bmp", 20, 20, Qt::blue);
+    writeDamaged(folder, "bad3.bmp");
+    writeDamaged(folder, "bad35.bmp");
+
+    const MenuPage *page = nullptr;
+    PageAtEachBox boxes(page);
+    platform::ScreenOverride screen(800, 600);
+    TfMain w(folder.start());
+    page = &w;
+    QVERIFY(boxes.shown.isEmpty());
+    showAt(w, 800, 600);
+    QTRY_COMPARE(w.rowsBuilt(), 40);
+    QTRY_COMPARE(boxes.shown.size(), 2);
+    QTest::qWait(50);
+    QCOMPARE(boxes.shown.size(), 2);
+    QCOMPARE(boxes.shown[0].text, QStringLiteral("Error loading bad3.bmp"));
+    QCOMPARE(boxes.shown[1].text, QStringLiteral("Error loading bad35.bmp"));
+    QVERIFY2(boxes.faults.isEmpty(), qPrintable(boxes.faults.join(u'\n')));
+    // The rows keep their places and bullets all the same.
+    QCOMPARE(w.imgBullet(37)->picture().pixelColor(0, 0), QColor(Qt::blue));
+    QVERIFY(w.imgBullet(35)->picture().isNull());
+    QVERIFY(w.imgBullet(35)->y() > w.imgBullet(34)->y());
 }
 
 QTEST_MAIN(TestMain)
