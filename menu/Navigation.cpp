@@ -101,20 +101,14 @@ PageNavigator::PageNavigator(QWidget *page, Hooks hooks) : QObject(page), m_page
             child->installEventFilter(this);
 }
 
-QList<PaintedLabel *> PageNavigator::orderedEntries() const
+QList<PaintedLabel *> PageNavigator::reachableEntries() const
 {
     QList<PaintedLabel *> entries;
     const auto all = m_hooks.entries();
     for (PaintedLabel *label : all)
         if (label && label->isVisibleTo(m_page) && label->clickable() && !label->text().trimmed().isEmpty())
             entries.append(label);
-    QList<QRect> rects;
-    for (PaintedLabel *label : std::as_const(entries))
-        rects.append(QRect(label->mapTo(m_page, QPoint(0, 0)), label->size()));
-    QList<PaintedLabel *> ordered;
-    for (int i : screenOrder(rects))
-        ordered.append(entries[i]);
-    return ordered;
+    return entries;
 }
 
 bool PageNavigator::handleKey(NavKey key)
@@ -131,7 +125,7 @@ bool PageNavigator::handleKey(NavKey key)
             this, [guard] { if (guard) guard->click(); }, Qt::QueuedConnection);
         return true;
     }
-    const QList<PaintedLabel *> entries = orderedEntries();
+    const QList<PaintedLabel *> entries = reachableEntries();
     PaintedLabel *from = m_hooks.hovered();
     if (!from)
         from = m_hooks.lastHovered();

@@ -50,8 +50,10 @@ class PageNavigator : public QObject
 public:
     struct Hooks
     {
-        // The clickable entries now, in any order; hidden ones, ones without a click
-        // handler and ones without a caption are skipped.
+        // The clickable entries now, in the order the keys go through them (the
+        // page's reading order, not their places: a bottom line that stays on the
+        // first screen still comes after the rows scrolled below it); hidden ones,
+        // ones without a click handler and ones without a caption are skipped.
         std::function<QList<PaintedLabel *>()> entries;
         // The label in its hover colour now, or null.
         std::function<PaintedLabel *()> hovered;
@@ -73,7 +75,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QList<PaintedLabel *> orderedEntries() const;
+    QList<PaintedLabel *> reachableEntries() const;
 
     QWidget *m_page;
     Hooks m_hooks;

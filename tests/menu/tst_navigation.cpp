@@ -71,6 +71,8 @@ private slots:
     void enterClicksTheHighlight();
     void switchedOff();
     void highlightScrolledIntoView();
+    void tallPageInReadingOrder_data();
+    void tallPageInReadingOrder();
     void albumByKeys();
     void virtualGamepad();
     void padKeysGoToTheActiveWindow();
@@ -286,6 +288,56 @@ void TestNavigation::highlightScrolledIntoView()
     QVERIFY2(top >= 0 && top + w.lblItem(60)->height() <= scroll->viewport()->height(), qPrintable(QString::number(top)));
     press(w, Qt::Key_Home);
     QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+}
+
+void TestNavigation::tallPageInReadingOrder_data()
+{
+    QTest::addColumn<bool>("additionalFixed");
+    QTest::newRow("additional item below the rows") << false;
+    QTest::newRow("additional item on the bottom line") << true;
+}
+
+// The bottom line stays at the foot of the first screen while the rows run on below
+// it: the keys still go through every row before they reach it.
+void TestNavigation::tallPageInReadingOrder()
+{
+    QFETCH(bool, additionalFixed);
+    QByteArray ini = "[general]\nNumber of items=20\nAdditional item fixed position="
+                     + QByteArray(additionalFixed ? "1" : "0") + "\n[files]\nAdditional=CMD:extra.sh\n";
+    for (int k = 1; k <= 20; ++k)
+        ini += "Item" + QByteArray::number(k) + "=CMD:item" + QByteArray::number(k) + ".sh\n";
+    ini += "[captions]\nAdditional=Extra\n";
+    MenuFolder folder(ini);
+    TfMain w(folder.start());
+    showActive(w, 640, 360);
+    auto *scroll = w.findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    // The page is taller than the screen, and the exit item sits above item 20.
+    QVERIFY(w.canvas()->height() > scroll->viewport()->height());
+    QVERIFY(w.lblExit()->y() < w.lblItem(20)->y());
+
+    QList<PaintedLabel *> expected;
+    for (int k = 1; k <= 20; ++k)
+        expected << w.lblItem(k);
+    expected << w.lblAdditional() << w.lblExit();
+    auto inView = [&](PaintedLabel *label) {
+        const int top = label->mapTo(w.canvas(), QPoint()).y() - scroll->verticalScrollBar()->value();
+        return top >= 0 && top + label->height() <= scroll->viewport()->height();
+    };
+    for (int i = 0; i < expected.size(); ++i) {
+        press(w, Qt::Key_Down);
+        QVERIFY2(w.hovered() == expected[i], qPrintable(QStringLiteral("step %1: %2").arg(i + 1)
+                                                             .arg(w.hovered() ? w.hovered()->text() : QString())));
+        QVERIFY2(inView(w.hovered()), qPrintable(QStringLiteral("step %1 out of view").arg(i + 1)));
+    }
+    for (int i = int(expected.size()) - 2; i >= 0; --i) {
+        press(w, Qt::Key_Up);
+        QCOMPARE(w.hovered(), expected[i]);
+        QVERIFY(inView(w.hovered()));
+    }
+    press(w, Qt::Key_End);
+    QCOMPARE(w.hovered(), w.lblExit());
+    QVERIFY(inView(w.lblExit()));
 }
 
 void TestNavigation::albumByKeys()
