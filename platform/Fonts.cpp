@@ -67,8 +67,13 @@ FontConfigurationReader::~FontConfigurationReader()
     m_reading.wait();
 }
 
-// The database is safe to use from any thread. Two threads that set fontconfig up at
-// the same moment may both build its configuration: Qt's list waits for the first.
+void FontConfigurationReader::wait() const
+{
+    m_reading.wait();
+}
+
+// The database is safe to use from any thread; the list is read once the configuration
+// is, so fontconfig is never set up twice.
 FontDatabaseReader::FontDatabaseReader(const FontConfigurationReader &configuration)
     : m_reading(std::async(std::launch::async, [configured = configuration.m_reading] {
           configured.wait();

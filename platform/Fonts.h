@@ -24,6 +24,10 @@ class FontConfigurationReader
 public:
     FontConfigurationReader();
     ~FontConfigurationReader();
+    // Returns once the configuration is read. Every other use of fontconfig, Qt's font
+    // calls included, waits for this first: two threads that set it up at once each
+    // build a configuration of their own.
+    void wait() const;
     FontConfigurationReader(const FontConfigurationReader &) = delete;
     FontConfigurationReader &operator=(const FontConfigurationReader &) = delete;
 

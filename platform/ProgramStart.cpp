@@ -9,10 +9,6 @@
 #include <QDir>
 #include <QImageReader>
 #include <QPixmap>
-#include <QThreadPool>
-
-#include <latch>
-#include <memory>
 
 namespace platform {
 
@@ -25,19 +21,6 @@ QIcon programIcon(const QString &name)
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(reader.read()));
     return icon;
-}
-
-std::future<void> startPaintHelpers()
-{
-    // The pool itself is made here, so that it belongs to the application's thread.
-    QThreadPool *pool = QThreadPool::globalInstance();
-    return std::async(std::launch::async, [pool] {
-        const int count = pool->maxThreadCount();
-        // Each task waits for the others, so that each gets a thread of its own.
-        auto started = std::make_shared<std::latch>(count);
-        for (int i = 0; i < count; ++i)
-            pool->start([started] { started->arrive_and_wait(); });
-    });
 }
 
 void prepareRuntime()

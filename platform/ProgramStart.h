@@ -2,8 +2,6 @@
 #include <QIcon>
 #include <QString>
 
-#include <future>
-
 namespace platform {
 
 // The picture the desktop shows for one of the suite's programs ("discora",
@@ -15,13 +13,6 @@ QIcon programIcon(const QString &name);
 // belong to another Qt, and qt.conf beside the program is not found when the
 // program was started through the dynamic loader).
 void prepareRuntime();
-
-// Qt hands a large fill (such as a scroll bar's groove) to the threads of its global
-// pool. Started here, on a thread of their own, while the window is being built, they
-// are waiting when the first frame is painted instead of being created in the middle
-// of it. Call it once the application object exists; the result is ready once the
-// threads run.
-std::future<void> startPaintHelpers();
 
 // What every program does first, once its application object exists: its windows
 // (and its about box) carry the icon, the fonts its forms name find their stand-ins,
