@@ -36,7 +36,17 @@ bool IsTextItem(const QString &itemText, QString &path)
 
 bool NeedsSilence(const QString &itemText)
 {
-    return !itemText.startsWith(QLatin1String("CMM:"));
+    switch (classifyItem(itemText, false).kind) {
+    case ItemKind::CommandWithMusic:
+        return false;
+    case ItemKind::Album:
+    case ItemKind::Text:
+    case ItemKind::ShellLink:
+    case ItemKind::Command:
+    case ItemKind::Player:
+        return true;
+    }
+    return true;
 }
 
 ItemAction classifyItem(const QString &itemText, bool albumRefs)
@@ -44,14 +54,16 @@ ItemAction classifyItem(const QString &itemText, bool albumRefs)
     ItemAction action;
     if (albumRefs && IsAlbumRef(itemText, action.album))
         action.kind = ItemKind::Album;
-    else if (IsTextItem(itemText, action.path))
+    else if (IsTextItem(itemText, action.target))
         action.kind = ItemKind::Text;
     else if (itemText.startsWith(QLatin1String("LNK:")))
-        action.kind = ItemKind::ShellLink;
+        action = {ItemKind::ShellLink, -1, itemText.mid(4)};
     else if (itemText.startsWith(QLatin1String("CMD:")))
-        action.kind = ItemKind::Command;
+        action = {ItemKind::Command, -1, itemText.mid(4)};
     else if (itemText.startsWith(QLatin1String("CMM:")))
-        action.kind = ItemKind::CommandWithMusic;
+        action = {ItemKind::CommandWithMusic, -1, itemText.mid(4)};
+    else
+        action.target = itemText;
     return action;
 }
 
@@ -83,16 +95,23 @@ CommandPlan planCommand(const QString &player, const QString &itemText)
 {
     CommandPlan plan;
     plan.workingFolder = QStringLiteral(".");
-    const QString prefix = itemText.left(4);
-    if (prefix == QLatin1String("LNK:")) {
+    const ItemAction action = classifyItem(itemText, false);
+    switch (action.kind) {
+    case ItemKind::ShellLink:
         plan.shell = true;
-        plan.target = itemText.mid(4);
-    } else if (prefix == QLatin1String("CMD:") || prefix == QLatin1String("CMM:")) {
-        plan.target = itemText.mid(4);
+        plan.target = action.target;
+        return plan;
+    case ItemKind::Command:
+    case ItemKind::CommandWithMusic:
+        plan.target = action.target;
         plan.workingFolder = commandFolder(plan.target);
-    } else {
-        plan.target = u'"' + player + QLatin1String("\" \"") + itemText + u'"';
+        return plan;
+    case ItemKind::Album:
+    case ItemKind::Text:
+    case ItemKind::Player:
+        break;
     }
+    plan.target = u'"' + player + QLatin1String("\" \"") + itemText + u'"';
     return plan;
 }
 
@@ -132,16 +151,24 @@ bool RunCommand(const QString &player, const QString &itemText, const std::funct
 void itemClick(const QString &player, const QString &itemText, const ItemClickHandlers &handlers)
 {
     const ItemAction action = classifyItem(itemText, bool(handlers.showAlbum));
-    if (action.kind == ItemKind::Album) {
+    bool silence = true;
+    switch (action.kind) {
+    case ItemKind::Album:
         handlers.showAlbum(action.album);
         return;
-    }
-    if (action.kind == ItemKind::Text) {
+    case ItemKind::Text:
         if (handlers.showText)
-            handlers.showText(action.path, FileTitle(action.path));
+            handlers.showText(action.target, FileTitle(action.target));
         return;
+    case ItemKind::CommandWithMusic:
+        silence = false;
+        break;
+    case ItemKind::ShellLink:
+    case ItemKind::Command:
+    case ItemKind::Player:
+        break;
     }
-    if (NeedsSilence(itemText) && handlers.stopSound)
+    if (silence && handlers.stopSound)
         handlers.stopSound();
     if (!RunCommand(player, itemText, handlers.appActivate) && handlers.appActivate)
         handlers.appActivate();

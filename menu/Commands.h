@@ -5,7 +5,8 @@
 
 namespace discora {
 
-// What a click on an item does, decided by the beginning of its item text.
+// What a click on an item does, decided by the beginning of its item text. Every
+// user switches on it without a default, so that a new kind is handled everywhere.
 enum class ItemKind {
     Album,            // "<album" N and a closing character (main window only)
     Text,             // "TXT:" path: the text window
@@ -15,11 +16,15 @@ enum class ItemKind {
     Player            // anything else: handed to the player
 };
 
+// An item text, classified once: its kind and what the kind acts on.
 struct ItemAction
 {
     ItemKind kind = ItemKind::Player;
-    int album = -1;  // Album: its number
-    QString path;    // Text: the file after "TXT:"
+    int album = -1; // Album: its number
+    // Text: the file; ShellLink: the document or address; Command and
+    // CommandWithMusic: the command line; Player: the item text, the player's one
+    // argument. Empty for an album.
+    QString target;
 };
 
 // albumRefs: the main window knows album references; an album window does not.
@@ -53,6 +58,8 @@ struct CommandPlan
     QString workingFolder;  // "." unless the command's own folder exists
 };
 
+// For any kind: an album or a text item that reaches it goes to the player, as any
+// other text does.
 CommandPlan planCommand(const QString &player, const QString &itemText);
 
 // The folder a command line starts in: the folder part of its first program path

@@ -390,32 +390,31 @@ private:
                                 .arg(text).arg(a.album));
             return;
         case ItemKind::Text: {
-            const Found f = needFile(line, QStringLiteral("text file"), a.path);
+            const Found f = needFile(line, QStringLiteral("text file"), a.target);
             if (f.match != Match::Missing && QFileInfo(f.path).size() > qint64(kMaxTextFileMegabytes) * 1024 * 1024)
                 error(line, QStringLiteral("text file \"%1\" is larger than %2 MB: the text window refuses it")
-                                .arg(a.path).arg(kMaxTextFileMegabytes));
+                                .arg(a.target).arg(kMaxTextFileMegabytes));
             return;
         }
-        case ItemKind::ShellLink: {
-            const QString target = text.mid(4);
-            if (!target.isEmpty() && !isUrl(target))
-                needFile(line, QStringLiteral("document"), target);
+        case ItemKind::ShellLink:
+            if (!a.target.isEmpty() && !isUrl(a.target))
+                needFile(line, QStringLiteral("document"), a.target);
             return;
-        }
         case ItemKind::Command:
         case ItemKind::CommandWithMusic: {
-            const QStringList args = platform::splitCommandLine(text.mid(4));
+            const QStringList args = platform::splitCommandLine(a.target);
             checkProgram(line, QStringLiteral("program"), args.value(0));
             return;
         }
         case ItemKind::Player:
             usesPlayer = true;
-            if (!albumRefs && text.startsWith(QLatin1String("<album"), Qt::CaseInsensitive)) {
+            // What the main window would open as an album.
+            if (!albumRefs && classifyItem(text, true).kind == ItemKind::Album) {
                 warning(line, QStringLiteral("\"%1\": albums do not open from an album; the text goes to the player").arg(text));
                 return;
             }
-            if (!isUrl(text))
-                needFile(line, QStringLiteral("file for the player"), text);
+            if (!isUrl(a.target))
+                needFile(line, QStringLiteral("file for the player"), a.target);
             return;
         }
     }

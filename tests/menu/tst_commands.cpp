@@ -119,26 +119,28 @@ void TestCommands::classify_data()
     QTest::addColumn<bool>("albumRefs");
     QTest::addColumn<ItemKind>("kind");
     QTest::addColumn<int>("album");
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("silence");
     QTest::newRow("album") << "<album3>" << true << ItemKind::Album << 3 << "" << true;
     QTest::newRow("album, any case and closer") << "<ALBUM12)" << true << ItemKind::Album << 12 << "" << true;
     QTest::newRow("album 0") << "<album0>" << true << ItemKind::Album << 0 << "" << true;
     QTest::newRow("album, hex number") << "<album$10>" << true << ItemKind::Album << 16 << "" << true;
-    QTest::newRow("album without number") << "<album>" << true << ItemKind::Player << -1 << "" << true;
-    QTest::newRow("album without closer") << "<album3" << true << ItemKind::Player << -1 << "" << true;
-    QTest::newRow("album negative") << "<album-1>" << true << ItemKind::Player << -1 << "" << true;
-    QTest::newRow("album not a number") << "<albumx>" << true << ItemKind::Player << -1 << "" << true;
-    QTest::newRow("album in an album window") << "<album3>" << false << ItemKind::Player << -1 << "" << true;
+    QTest::newRow("album without number") << "<album>" << true << ItemKind::Player << -1 << "<album>" << true;
+    QTest::newRow("album without closer") << "<album3" << true << ItemKind::Player << -1 << "<album3" << true;
+    QTest::newRow("album negative") << "<album-1>" << true << ItemKind::Player << -1 << "<album-1>" << true;
+    QTest::newRow("album not a number") << "<albumx>" << true << ItemKind::Player << -1 << "<albumx>" << true;
+    QTest::newRow("album in an album window") << "<album3>" << false << ItemKind::Player << -1 << "<album3>" << true;
     QTest::newRow("text") << R"(TXT:docs\readme.txt)" << true << ItemKind::Text << -1 << R"(docs\readme.txt)" << true;
     QTest::newRow("text, empty path") << "TXT:" << true << ItemKind::Text << -1 << "" << true;
-    QTest::newRow("link") << "LNK:http://example.org" << true << ItemKind::ShellLink << -1 << "" << true;
-    QTest::newRow("command") << "CMD:setup.exe" << true << ItemKind::Command << -1 << "" << true;
-    QTest::newRow("command with music") << "CMM:Glimpo a.jpg" << true << ItemKind::CommandWithMusic << -1 << ""
-                                        << false;
-    QTest::newRow("prefixes are case-sensitive") << "lnk:readme.htm" << true << ItemKind::Player << -1 << "" << true;
-    QTest::newRow("lower-case cmm needs silence") << "cmm:x" << true << ItemKind::Player << -1 << "" << true;
-    QTest::newRow("plain file") << R"(pics\a.jpg)" << true << ItemKind::Player << -1 << "" << true;
+    QTest::newRow("link") << "LNK:http://example.org" << true << ItemKind::ShellLink << -1 << "http://example.org"
+                          << true;
+    QTest::newRow("command") << "CMD:setup.exe -q" << true << ItemKind::Command << -1 << "setup.exe -q" << true;
+    QTest::newRow("command with music") << "CMM:Glimpo a.jpg" << true << ItemKind::CommandWithMusic << -1
+                                        << "Glimpo a.jpg" << false;
+    QTest::newRow("prefixes are case-sensitive") << "lnk:readme.htm" << true << ItemKind::Player << -1
+                                                 << "lnk:readme.htm" << true;
+    QTest::newRow("lower-case cmm needs silence") << "cmm:x" << true << ItemKind::Player << -1 << "cmm:x" << true;
+    QTest::newRow("plain file") << R"(pics\a.jpg)" << true << ItemKind::Player << -1 << R"(pics\a.jpg)" << true;
 }
 
 void TestCommands::classify()
@@ -147,19 +149,20 @@ void TestCommands::classify()
     QFETCH(bool, albumRefs);
     QFETCH(ItemKind, kind);
     QFETCH(int, album);
-    QFETCH(QString, path);
+    QFETCH(QString, target);
     QFETCH(bool, silence);
     const discora::ItemAction action = discora::classifyItem(text, albumRefs);
     QCOMPARE(action.kind, kind);
     QCOMPARE(action.album, album);
-    QCOMPARE(action.path, path);
+    QCOMPARE(action.target, target);
     QCOMPARE(discora::NeedsSilence(text), silence);
     int n = -1;
     if (albumRefs)
         QCOMPARE(discora::IsAlbumRef(text, n), kind == ItemKind::Album);
     QString textPath;
     QCOMPARE(discora::IsTextItem(text, textPath), kind == ItemKind::Text);
-    QCOMPARE(textPath, path);
+    if (kind == ItemKind::Text)
+        QCOMPARE(textPath, target);
 }
 
 void TestCommands::commandFolder_data()
