@@ -338,6 +338,19 @@ void TestNavigation::tallPageInReadingOrder()
     press(w, Qt::Key_End);
     QCOMPARE(w.hovered(), w.lblExit());
     QVERIFY(inView(w.lblExit()));
+
+    // An album likewise: its back label, at the foot of the first screen, comes last.
+    QByteArray albumIni = "[album1]\nNumber of items=20\n[album1_files]\n";
+    for (int k = 1; k <= 20; ++k)
+        albumIni += "Item" + QByteArray::number(k) + "=CMD:a" + QByteArray::number(k) + ".sh\n";
+    MenuFolder albumFolder(albumIni);
+    TfAlbums album(1, albumFolder.start(), {});
+    showActive(album, 640, 360);
+    for (int k = 1; k <= 20; ++k)
+        press(album, Qt::Key_Down);
+    QCOMPARE(album.hovered(), album.lblItem(20));
+    press(album, Qt::Key_Down);
+    QCOMPARE(album.hovered(), album.lblBack());
 }
 
 void TestNavigation::albumByKeys()
