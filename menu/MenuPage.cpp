@@ -242,7 +242,7 @@ QFont MenuPage::itemFont() const
 
 QString MenuPage::itemCaption(int k, const QString &caption) const
 {
-    return caption.isEmpty() ? FileTitle(page().files.value(k)) : caption;
+    return rowCaption(caption, page().files.value(k));
 }
 
 void MenuPage::setUpItem(PaintedLabel &label, int k, const QString &caption)
@@ -272,18 +272,20 @@ void MenuPage::outlineItem(int k)
 
 void MenuPage::addItemRows()
 {
-    const int n = page().itemCount;
+    const PageConfig &c = page();
+    const int n = c.itemCount;
     m_items.resize(std::max(n, 1) + 1);
     m_bullets.resize(std::max(n, 1) + 1);
-    m_rowCaptions.resize(n + 1);
-    m_rowSizes.resize(n + 1);
+    RowPlanInput in;
+    in.files = c.files;
+    in.captions = c.captions;
+    in.count = n;
+    in.useBullets = c.useBullets;
+    in.italic = c.itemsStyle.italic;
+    in.firstCaption = m_items[1]->text();
+    in.first = m_items[1]->size();
     const QFont font = rowFont();
-    m_maxItemWidth = m_items[1]->width();
-    for (int k = 2; k <= n; ++k) {
-        m_rowCaptions[k] = itemCaption(k, page().captions.value(k));
-        m_rowSizes[k] = PaintedLabel::textSize(font, m_rowCaptions[k], false);
-        m_maxItemWidth = std::max(m_maxItemWidth, m_rowSizes[k].width());
-    }
+    m_plan = planRows(in, [&font](const QString &caption) { return PaintedLabel::textSize(font, caption, false); });
 }
 
 QFont MenuPage::rowFont() const
@@ -292,37 +294,13 @@ QFont MenuPage::rowFont() const
     return itemFont().resolve(m_canvas->font());
 }
 
-QString MenuPage::rowText(int k) const
-{
-    return m_italicBlanks && page().itemsStyle.italic ? m_rowCaptions[k] + QLatin1Char(' ') : m_rowCaptions[k];
-}
-
-bool MenuPage::rowHasBullet(int k) const
-{
-    if (k <= m_rowsBuilt)
-        return m_bullets.value(k);
-    const PageConfig &c = page();
-    return m_bulletsMade && c.useBullets && !c.files.value(k).isEmpty();
-}
-
 void MenuPage::buildVisibleRows(const std::vector<ItemRowPlace> &rows)
 {
-    m_rowPlaces = rows;
-    // Every row down to the last one that reaches into the window where it stands
-    // scrolled now (with its outline's margin).
+    m_plan.places = rows;
     const int outline = page().itemsOutline ? page().itemsOutlineWidth : 0;
+    // The window's lower edge where the page stands scrolled now.
     const int windowBottom = m_scroll->verticalScrollBar()->value() + height();
-    // Row 2 always: the rows built later are stacked by the ones before them.
-    int last = std::max(m_rowsBuilt, std::min(2, rowCount()));
-    for (int k = m_rowsBuilt + 1; k <= rowCount() && size_t(k) <= rows.size(); ++k) {
-        const ItemRowPlace &row = rows[size_t(k - 1)];
-        int top = row.label.y() - outline;
-        if (rowHasBullet(k))
-            top = std::min(top, row.bullet.y());
-        if (top < windowBottom)
-            last = k;
-    }
-    buildRows(last);
+    makeRows(lastRowInView(m_plan, m_rowsMade, windowBottom, outline));
 }
 
 namespace {
@@ -348,25 +326,24 @@ void stackBehind(QWidget &w, QWidget *anchor)
 
 void MenuPage::completeRows()
 {
-    const int first = m_rowsBuilt + 1;
-    const int n = rowCount();
-    if (first > n || m_building)
+    const int first = m_rowsMade + 1;
+    const int n = m_plan.count();
+    if (first > n)
         return;
-    const bool laidOut = !m_rowPlaces.empty();
-    if (!laidOut || first <= 2) {
-        buildRows(n);
+    if (!m_plan.laidOut() || first <= 2) {
+        makeRows(n);
         // Placed and stacked with the rest as the layout does it.
-        if (laidOut)
+        if (m_plan.laidOut())
             FormResize();
         return;
     }
-    // On screen already: the new rows go where a page built whole stacks them (their
+    // On screen already: the new rows go where a page made whole stacks them (their
     // outlines after the last row's, their bullets after its bullets, their labels
     // after its label) and where the layout put them, and nothing on screen is touched:
     // laying out again would repaint what is shown.
-    const PageConfig &c = page();
+    const std::vector<QImage> bullets = decodeRowBullets(first, n);
+    const bool raised = page().itemsOutline; // an outlined label is brought in front of its copies
     PaintedLabel *lastLabel = m_items[first - 1];
-    const bool raised = c.itemsOutline; // an outlined label is brought in front of its copies
     QWidget *textAnchor = inFrontOf(raised ? static_cast<QWidget *>(m_outlines[size_t(first - 1)].copies) : lastLabel);
     QWidget *labelAnchor = raised ? inFrontOf(lastLabel) : nullptr;
     QWidget *bulletAnchor = textAnchor;
@@ -375,45 +352,39 @@ void MenuPage::completeRows()
             bulletAnchor = inFrontOf(b);
             break;
         }
-    m_building = true;
-    const std::vector<QImage> bullets = decodeRowBullets(first, n);
     addRowTexts(first, n);
     for (int k = first; k <= n; ++k) {
         stackBehind(raised ? static_cast<QWidget &>(*m_outlines[size_t(k)].copies) : *m_items[k], textAnchor);
-        if (m_bulletsMade)
-            addRowBullet(k, bullets[size_t(k - first)]);
+        addRowBullet(k, bullets[size_t(k - first)]);
     }
     for (int k = first; k <= n; ++k) {
         if (PaintedPicture *b = m_bullets.value(k))
             stackBehind(*b, bulletAnchor);
-        placeRow(k, m_rowPlaces[size_t(k - 1)]);
+        placeRow(k, m_plan.places[size_t(k - 1)]);
         if (raised)
             stackBehind(*m_items[k], labelAnchor);
     }
-    m_rowsBuilt = n;
-    m_building = false;
+    m_rowsMade = n;
     reportPictureErrorsLater();
     emit rowsAdded(first, n);
 }
 
-void MenuPage::buildRows(int last)
+void MenuPage::makeRows(int last)
 {
-    const int first = m_rowsBuilt + 1;
-    if (last < first || m_building)
+    const int first = m_rowsMade + 1;
+    last = std::min(last, m_plan.count());
+    if (last < first)
         return;
-    m_building = true;
+    // Decoded first: nothing below waits for a box, which would show the rows half-made.
     const std::vector<QImage> bullets = decodeRowBullets(first, last);
     addRowTexts(first, last);
-    // A page built whole makes every row's bullet after every row's label and outline.
-    if (m_bulletsMade) {
-        for (int k = 2; k < first; ++k)
-            if (PaintedPicture *b = m_bullets.value(k))
-                b->raise();
-        for (int k = first; k <= last; ++k)
-            addRowBullet(k, bullets[size_t(k - first)]);
-    }
-    m_rowsBuilt = last;
-    m_building = false;
+    // A page made whole makes every row's bullet after every row's label and outline.
+    for (int k = 2; k < first; ++k)
+        if (PaintedPicture *b = m_bullets.value(k))
+            b->raise();
+    for (int k = first; k <= last; ++k)
+        addRowBullet(k, bullets[size_t(k - first)]);
+    m_rowsMade = last;
     reportPictureErrorsLater();
     emit rowsAdded(first, last);
 }
@@ -422,7 +393,7 @@ void MenuPage::addRowTexts(int first, int last)
 {
     const QFont font = itemFont();
     for (int k = first; k <= last; ++k) {
-        m_items[k] = newLabel(k, rowText(k), font);
+        m_items[k] = newLabel(k, m_plan.row(k).caption, font);
         reactAsItem(*m_items[k], k);
         outlineItem(k);
     }
@@ -432,7 +403,7 @@ std::vector<QImage> MenuPage::decodeRowBullets(int first, int last)
 {
     std::vector<QImage> pictures(size_t(std::max(last - first + 1, 0)));
     const PageConfig &c = page();
-    if (!m_bulletsMade || !c.useBullets)
+    if (!c.useBullets)
         return pictures;
     QHash<QString, QImage> decoded; // rows that share a file share its decoding
     for (int k = first; k <= last; ++k) {
@@ -460,33 +431,6 @@ void MenuPage::addRowBullet(int k, const QImage &own)
     setClickAction(*b, itemClickAction(*b));
     b->setPicture(ownBulletFile(c.bullets.value(k)) ? own : m_rowBullet);
     m_bullets[k] = b;
-}
-
-const QList<PaintedLabel *> &MenuPage::labels() const
-{
-    const_cast<MenuPage *>(this)->completeRows();
-    return m_labels;
-}
-
-PaintedLabel *MenuPage::lblItem(int k) const
-{
-    if (k > m_rowsBuilt)
-        const_cast<MenuPage *>(this)->completeRows();
-    return m_items.value(k);
-}
-
-PaintedPicture *MenuPage::imgBullet(int k) const
-{
-    if (k > m_rowsBuilt)
-        const_cast<MenuPage *>(this)->completeRows();
-    return m_bullets.value(k);
-}
-
-const TOutlineLabels &MenuPage::outline(int k) const
-{
-    if (k > m_rowsBuilt)
-        const_cast<MenuPage *>(this)->completeRows();
-    return m_outlines[size_t(k)];
 }
 
 void MenuPage::startBackground()
@@ -521,7 +465,6 @@ void MenuPage::makeBullets(BulletFallback fallback)
     PaintedPicture *bullet1 = m_bullets[1];
     m_bullets.resize(std::max(c.itemCount, 1) + 1);
     setClickAction(*bullet1, itemClickAction(*bullet1));
-    m_bulletsMade = true;
     if (!c.useBullets) {
         bullet1->setVisible(false);
         return;
@@ -534,10 +477,8 @@ void MenuPage::makeBullets(BulletFallback fallback)
         bullet1->setVisible(false);
     m_bulletSize = def.size();
     m_rowBullet = fallback == BulletFallback::FirstItem ? bullet1->picture() : def;
-    // The other rows' bullets come with their rows (buildRows).
-    const std::vector<QImage> bullets = decodeRowBullets(2, m_rowsBuilt);
-    for (int k = 2; k <= m_rowsBuilt; ++k)
-        addRowBullet(k, bullets[size_t(k - 2)]);
+    // The other rows' bullets come with their rows (makeRows), which are made once the
+    // page is: from its first layout on.
 }
 
 ItemColumnInput MenuPage::itemColumn() const
@@ -546,11 +487,11 @@ ItemColumnInput MenuPage::itemColumn() const
     ItemColumnInput in;
     in.bullet = m_bullets[1]->size();
     for (int k = 1; k <= c.itemCount; ++k) {
-        const QSize label = k <= m_rowsBuilt ? m_items[k]->size() : m_rowSizes[k];
-        in.rows.push_back({label, k >= 2 && rowHasBullet(k)});
+        const QSize label = k <= m_rowsMade ? m_items[k]->size() : m_plan.row(k).size;
+        in.rows.push_back({label, k >= 2 && m_plan.row(k).bullet});
     }
     in.itemsSeparation = c.itemsSeparation;
-    in.maxItemWidth = m_maxItemWidth;
+    in.maxItemWidth = m_plan.maxItemWidth;
     in.itemsGap = m_itemsGap;
     in.useBullets = c.useBullets;
     return in;
@@ -560,19 +501,10 @@ int MenuPage::placeItems(const std::vector<ItemRowPlace> &rows)
 {
     const PageConfig &c = page();
     int bottom = height();
-    for (int k = 1; k <= c.itemCount; ++k) {
-        const ItemRowPlace &row = rows[size_t(k - 1)];
-        if (k > m_rowsBuilt) {
-            // Not built yet: where its label and bullet will stand.
-            int rowBottom = row.label.y() + m_rowSizes[k].height() - 1;
-            if (rowHasBullet(k))
-                rowBottom = std::max(rowBottom, row.bullet.y() + m_bulletSize.height() - 1);
-            bottom = std::max(bottom, rowBottom + 1 + 15);
-            continue;
-        }
-        bottom = std::max(bottom, placeRow(k, row) + 1 + 15);
-    }
-    return bottom;
+    for (int k = 1; k <= std::min(c.itemCount, m_rowsMade); ++k)
+        bottom = std::max(bottom, placeRow(k, rows[size_t(k - 1)]) + 1 + 15);
+    // Rows not made yet: where their labels and bullets will stand.
+    return plannedBottom(m_plan, m_rowsMade, m_bulletSize, bottom);
 }
 
 int MenuPage::placeRow(int k, const ItemRowPlace &row)
@@ -612,13 +544,7 @@ void MenuPage::addItalicBlanks()
     for (PaintedLabel *label : std::as_const(m_labels))
         if (label->font().italic())
             label->setText(label->text() + QLatin1Char(' '));
-    // Rows not built yet get theirs when they are; measured with it already.
-    m_italicBlanks = true;
-    if (page().itemsStyle.italic) {
-        const QFont font = rowFont();
-        for (int k = m_rowsBuilt + 1; k <= rowCount(); ++k)
-            m_rowSizes[k] = PaintedLabel::textSize(font, rowText(k), false);
-    }
+    // Rows not made yet have theirs in the plan already.
 }
 
 void MenuPage::registerFontFile(const QString &path)
@@ -721,9 +647,9 @@ QStringList MenuPage::stateLines() const
         if (!label->isHidden())
             lines << labelLine(label->tag(), label->geometry(), label->text());
     // Rows not built yet, where the layout puts their labels (built, they come last too).
-    for (int k = m_rowsBuilt + 1; k <= rowCount(); ++k) {
-        const QPoint at = size_t(k) <= m_rowPlaces.size() ? m_rowPlaces[size_t(k - 1)].label : QPoint();
-        lines << labelLine(k, QRect(at, m_rowSizes[k]), rowText(k));
+    for (int k = m_rowsMade + 1; k <= m_plan.count(); ++k) {
+        const QPoint at = size_t(k) <= m_plan.places.size() ? m_plan.places[size_t(k - 1)].label : QPoint();
+        lines << labelLine(k, QRect(at, m_plan.row(k).size), m_plan.row(k).caption);
     }
     return lines;
 }

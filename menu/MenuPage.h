@@ -3,6 +3,7 @@
 #include "menu/Config.h"
 #include "menu/Labels.h"
 #include "menu/Layout.h"
+#include "menu/RowPlan.h"
 #include "platform/PaintedControls.h"
 #include "shared/LoadImageFile.h"
 
@@ -49,25 +50,30 @@ public:
     void enableNavigation(const QList<PaintedLabel *> &others);
 
     // Item rows below the first screen get their controls once the first frame is
-    // painted, so that a long menu shows as soon as a short one. Whatever asks for
-    // one of those controls (the accessors below, the keys, a screen reader) has them
-    // built at once; the page looks and behaves the same either way.
+    // painted, so that a long menu shows as soon as a short one; the page looks and
+    // behaves the same either way. Whatever needs every row (the keys, a screen
+    // reader) makes them first with completeRows.
     void completeRows();
+    // Makes the controls of the rows up to row last that have none yet: labels and
+    // outlines, then bullets, stacked as a page made whole stacks them. The layout
+    // places them (FormResize), which makes the rows it shows with this.
+    void makeRows(int last);
     // Rows 1..rowsBuilt() have their controls.
-    int rowsBuilt() const { return m_rowsBuilt; }
+    int rowsBuilt() const { return m_rowsMade; }
 
-    // Every label of the page (items, title, special labels), in creation order.
-    const QList<PaintedLabel *> &labels() const;
+    // Every label the page has made (items, title, special labels), in creation order.
+    const QList<PaintedLabel *> &labels() const { return m_labels; }
 
-    // Controls by their design names, for the layout and for tests.
-    PaintedLabel *lblItem(int k) const;
-    PaintedPicture *imgBullet(int k) const;
+    // Controls by their design names, for the layout and for tests; a row's are null
+    // until it is made.
+    PaintedLabel *lblItem(int k) const { return m_items.value(k); }
+    PaintedPicture *imgBullet(int k) const { return m_bullets.value(k); }
     PaintedPicture *imgBackground() const { return m_imgBackground; }
     // Outline groups of the rows: 0 the additional item, 1..128 the items.
-    const TOutlineLabels &outline(int k) const;
+    const TOutlineLabels &outline(int k) const { return m_outlines[size_t(k)]; }
     const TOutlineLabels &titleOutline() const { return m_titleOutline; }
     int itemsGap() const { return m_itemsGap; }
-    int maxItemWidth() const { return m_maxItemWidth; }
+    int maxItemWidth() const { return m_plan.maxItemWidth; }
 
     // The handler of the items and their bullets.
     virtual void lblClick(PaintedControl &sender) = 0;
@@ -156,8 +162,8 @@ protected:
     QString itemCaption(int k, const QString &caption) const;
     // Item k's outline, in the special colour when the item has no text.
     void outlineItem(int k);
-    // Measures the captions of items 2..n; their controls are built as they are
-    // needed (buildVisibleRows, completeRows).
+    // Plans the rows: measures the captions of items 2..n, whose controls are made as
+    // they are needed (buildVisibleRows, completeRows).
     void addItemRows();
 
     // One blank after the caption of every italic label (its outline copies show it too).
@@ -182,9 +188,8 @@ protected:
 
     // What the layout needs to know of the item column.
     ItemColumnInput itemColumn() const;
-    // Builds the rows the window shows where the layout puts them. Call it once the
-    // layout is known and before anything is placed or raised: rows built later are
-    // stacked as if they had been built with the page (FormResize runs again then).
+    // Keeps the layout's row places and makes the rows the window shows. Call it once
+    // the layout is known and before anything is placed or raised.
     void buildVisibleRows(const std::vector<ItemRowPlace> &rows);
     // Applies the layout's item places and outlines; returns the lowest edge reached,
     // with a margin, for the canvas.
@@ -218,9 +223,6 @@ private:
     void showClickable(PaintedLabel &label, TColor colour);
     // A click on item k's label acts, or the label is a caption only.
     void reactAsItem(PaintedLabel &label, int k);
-    // Builds the controls of rows rowsBuilt() + 1 .. last: labels and outlines, then
-    // bullets, stacked as a page built whole stacks them.
-    void buildRows(int last);
     // The labels and outlines of rows first..last, and the bullet of row k.
     void addRowTexts(int first, int last);
     // The bullet pictures of rows first..last, decoded before any of their controls
@@ -230,12 +232,7 @@ private:
     // Failures of rows just built are shown from the event loop, after the step
     // that built them has placed them.
     void reportPictureErrorsLater();
-    // The caption item k shows (with the italic blank once the blanks are added).
-    QString rowText(int k) const;
-    // Whether row k has a bullet picture (or will have one, once built).
-    bool rowHasBullet(int k) const;
-    int rowCount() const { return int(m_rowSizes.size()) - 1; } // -1 until measured
-    // The face rows not built yet are measured in.
+    // The face rows not made yet are measured in.
     QFont rowFont() const;
 
     bool m_painted = false;
@@ -249,24 +246,16 @@ private:
 
     PaintedPicture *m_imgBackground = nullptr;
     std::future<suite::ImageResult> m_background;
-    QList<PaintedLabel *> m_items{nullptr};     // index 0 unused; null until built
+    QList<PaintedLabel *> m_items{nullptr};     // index 0 unused; null until made
     QList<PaintedPicture *> m_bullets{nullptr}; // index 0 unused; null where none
-    // Rows 2..n before their controls exist: caption (without the blank), size as the
-    // label will have it, and place from the last layout (none before the first).
-    QStringList m_rowCaptions;
-    QList<QSize> m_rowSizes;
-    std::vector<ItemRowPlace> m_rowPlaces;
-    int m_rowsBuilt = 1;
-    bool m_italicBlanks = false;
-    bool m_bulletsMade = false;
-    bool m_building = false;
+    RowPlan m_plan;
+    int m_rowsMade = 1;
     QSize m_bulletSize;    // every row's bullet, the default bullet's size
     QImage m_rowBullet;    // what a row without its own bullet file shows
     QStringList m_pictureErrors; // not yet shown (reportPictureErrors)
     std::array<TOutlineLabels, kMaxItems + 1> m_outlines{};
     TOutlineLabels m_titleOutline;
     int m_itemsGap = 0;
-    int m_maxItemWidth = 0;
 };
 
 } // namespace discora

@@ -57,6 +57,7 @@ void TestAlbums::readsItsSections()
     AlbumFolder folder;
     platform::MessageRecorder boxes;
     TfAlbums w(2, folder.start(), {});
+    w.completeRows();
     QVERIFY(boxes.shown.isEmpty());
     QCOMPARE(w.windowTitle(), QStringLiteral("Second album "));
     QVERIFY(w.lblTitle()->font().bold()); // "Title font bold" is not the album's key
@@ -132,6 +133,7 @@ void TestAlbums::clicksRunCommands()
     ItemClickHandlers mainWindow;
     mainWindow.appActivate = [&] { ++activations; };
     TfAlbums w(2, folder.start(), mainWindow);
+    w.completeRows();
     // No album references inside an album: "<album1>" goes to the player.
     w.lblItem(4)->click();
     QCOMPARE(processes.started.size(), 1);
@@ -164,6 +166,7 @@ void TestAlbums::scrollRangeCoversBullets()
     folder.writePicture("tall.bmp", 30, 80, Qt::red);
     TfAlbums w(1, folder.start(), {});
     showAt(w, 1024, 768);
+    QTRY_COMPARE(w.rowsBuilt(), 12);
     const QRect last = w.imgBullet(12)->geometry();
     QVERIFY2(last.bottom() > 768, "the rows should overflow the window");
     QCOMPARE(w.canvas()->height(), last.bottom() + 1 + 15);

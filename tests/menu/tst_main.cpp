@@ -73,6 +73,9 @@ void TestMain::buildsItemsAndCaptions()
     QCOMPARE(w.windowTitle(), QStringLiteral("My disk "));
     QCOMPARE(w.lblInformation()->text(), QStringLiteral("About \"My disk\""));
     QCOMPARE(w.lblItem(1)->text(), QStringLiteral("<album3> ")); // file title of the item text
+    // The other rows are made as they come into view, or all at once here.
+    QVERIFY(!w.lblItem(2));
+    w.completeRows();
     QCOMPARE(w.lblItem(2)->text(), QStringLiteral("readme "));
     QCOMPARE(w.lblItem(3)->text(), QStringLiteral("Only a caption "));
     QCOMPARE(w.lblExit()->text(), QStringLiteral("Exit "));
@@ -210,6 +213,7 @@ void TestMain::clickDispatch()
         shownTitle = title;
         QCOMPARE(p.FontSize, 9);
     };
+    w.completeRows();
     w.lblAboutClick();
     QVERIFY(w.pnlAbout()->isVisibleTo(&w));
     w.lblItem(item)->click();
@@ -334,6 +338,7 @@ void TestMain::overflowScrolls()
     MenuFolder folder("[general]\nNumber of items=128\n");
     TfMain w(folder.start());
     showAt(w, 1024, 768);
+    QTRY_COMPARE(w.rowsBuilt(), 128);
     QCOMPARE(w.lblTitle()->y(), 15);
     QCOMPARE(w.lblItem(2)->y() - w.lblItem(1)->y(), w.lblItem(1)->height() + 1);
     // The canvas reaches below the last row so that it can be scrolled to.
@@ -421,6 +426,7 @@ void TestMain::scrollRangeCoversBullets()
     folder.writePicture("tall.bmp", 30, 80, Qt::red);
     TfMain w(folder.start());
     showAt(w, 1024, 768);
+    QTRY_COMPARE(w.rowsBuilt(), 12);
     const QRect last = w.imgBullet(12)->geometry();
     QVERIFY2(last.bottom() > 768, "the rows should overflow the window");
     QCOMPARE(w.canvas()->height(), last.bottom() + 1 + 15);

@@ -278,8 +278,10 @@ void TestNavigation::highlightScrolledIntoView()
     auto *scroll = w.findChild<QScrollArea *>();
     QVERIFY(scroll);
     QCOMPARE(scroll->verticalScrollBar()->value(), 0);
-    // The additional item follows item 60, far below the screen's edge: last in order.
+    // The additional item follows item 60, far below the screen's edge; Exit comes last.
     press(w, Qt::Key_End);
+    QCOMPARE(w.hovered(), w.lblExit());
+    press(w, Qt::Key_Up);
     QCOMPARE(w.hovered(), w.lblAdditional());
     QVERIFY(scroll->verticalScrollBar()->value() > 0);
     press(w, Qt::Key_Up);
@@ -310,6 +312,7 @@ void TestNavigation::tallPageInReadingOrder()
     MenuFolder folder(ini);
     TfMain w(folder.start());
     showActive(w, 640, 360);
+    QTRY_COMPARE(w.rowsBuilt(), 20);
     auto *scroll = w.findChild<QScrollArea *>();
     QVERIFY(scroll);
     // The page is taller than the screen, and the exit item sits above item 20.
